@@ -1,0 +1,9 @@
+// Where the tests find the built bundle.
+#pragma once
+
+#include <string>
+
+inline std::string bundlePath ()
+{
+	return ZELK_BUNDLE_PATH;
+}

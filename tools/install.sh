@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the plug-in, installs the bundle into ~/.vst3/ and shows it working
+# by loading the installed bundle through our own host tool.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/setup.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+cmake --build build -j "$(nproc)"
+
+mkdir -p "$HOME/.vst3"
+rm -rf "$HOME/.vst3/Zelk_Phaser.vst3"
+cp -r build/Zelk_Phaser.vst3 "$HOME/.vst3/"
+echo "Installed $HOME/.vst3/Zelk_Phaser.vst3"
+
+build/tools/zelk-host info "$HOME/.vst3/Zelk_Phaser.vst3"

@@ -1,0 +1,21 @@
+//------------------------------------------------------------------------
+// Text helpers for the host tool: class ids and UTF-16 strings as printable text.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "pluginterfaces/base/funknown.h"
+
+#include <string>
+
+namespace vst3host {
+
+/** The 16 bytes of a class id as 32 hexadecimal digits, in memory order. */
+std::string tuidToHex (const Steinberg::TUID tuid);
+
+/** A zero-terminated UTF-16 text as UTF-8. */
+std::string utf16ToUtf8 (const Steinberg::char16* text);
+
+/** UTF-8 (ASCII) text as UTF-16. */
+std::u16string utf8ToUtf16 (const std::string& text);
+
+} // namespace vst3host
