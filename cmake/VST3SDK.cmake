@@ -44,6 +44,7 @@ endif()
 # own host tool and the tests only.
 add_library(vst3sdk-hosting STATIC
   ${VST3_SDK_ROOT}/public.sdk/source/vst/hosting/hostclasses.cpp
+  ${VST3_SDK_ROOT}/public.sdk/source/vst/hosting/pluginterfacesupport.cpp
 )
 target_link_libraries(vst3sdk-hosting PUBLIC vst3sdk)
 target_compile_options(vst3sdk-hosting PRIVATE -w)
