@@ -14,3 +14,10 @@ cp -r build/Zelk_Phaser.vst3 "$HOME/.vst3/"
 echo "Installed $HOME/.vst3/Zelk_Phaser.vst3"
 
 build/tools/zelk-host info "$HOME/.vst3/Zelk_Phaser.vst3"
+
+# A short demo through the installed bundle: noise, then a sawtooth chord.
+mkdir -p build/demo
+build/tools/zelk-host demo-input build/demo/demo-in.wav 6
+build/tools/zelk-host render "$HOME/.vst3/Zelk_Phaser.vst3" build/demo/demo-in.wav build/demo/demo-out.wav \
+  --param Mix=100 --automation tools/demo-automation.txt
+echo "Listen: build/demo/demo-in.wav (dry) and build/demo/demo-out.wav (phased)"
