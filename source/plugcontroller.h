@@ -1,5 +1,6 @@
 //------------------------------------------------------------------------
-// The edit controller.
+// The edit controller: publishes the parameter table, follows the processor's
+// saved state, and creates the editor on request.
 //------------------------------------------------------------------------
 #pragma once
 
@@ -8,13 +9,35 @@
 namespace Steinberg {
 namespace Vst {
 
+// Derives from VSTGUI's VST3EditorDelegate as well once the editor layer exists;
+// until then createView makes no view.
 class PlugController : public EditController
 {
 public:
+	PlugController () = default;
+	~PlugController () override;
+
 	static FUnknown* createInstance (void*)
 	{
 		return static_cast<IEditController*> (new PlugController ());
 	}
+
+	//--- IPluginBase ---------------------------------------------------
+	/** Adds the eight parameters of the table, in id order. A second call
+	    without terminate returns kResultOk and adds nothing. */
+	tresult PLUGIN_API initialize (FUnknown* context) SMTG_OVERRIDE;
+
+	//--- IEditController -----------------------------------------------
+	/** Reads the processor's 68-byte state, all or nothing, then sets ids 0 to 6
+	    and Bypass (1.0 or 0.0) through setParamNormalized, in id order. */
+	tresult PLUGIN_API setComponentState (IBStream* state) SMTG_OVERRIDE;
+
+	/** The record of the parameter at an index; kResultFalse for an index
+	    outside the list (the SDK's container would throw out of the call). */
+	tresult PLUGIN_API getParameterInfo (int32 paramIndex, ParameterInfo& info) SMTG_OVERRIDE;
+
+	/** "editor": sets the module-wide knob mode to linear. No view yet. */
+	IPlugView* PLUGIN_API createView (FIDString name) SMTG_OVERRIDE;
 };
 
 } // namespace Vst

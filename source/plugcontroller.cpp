@@ -1,0 +1,101 @@
+//------------------------------------------------------------------------
+// The edit controller.
+//------------------------------------------------------------------------
+#include "plugcontroller.h"
+
+#include "paramids.h"
+#include "paramstate.h"
+#include "zelkrangeparameter.h"
+
+#include "pluginterfaces/base/ustring.h"
+
+#include <cstring>
+
+namespace Steinberg {
+namespace Vst {
+
+namespace {
+
+// One continuous parameter of the table, with its precision set before the
+// container takes it over.
+template <typename ParamType>
+void addRange (ParameterContainer& parameters, ParamID id, const ParamRange& range)
+{
+	const UString128 title (range.title);
+	const UString128 units (range.units);
+	auto* parameter = new ParamType (title, id, units, range.minPlain, range.maxPlain,
+	                                 range.defaultPlain, ParameterInfo::kCanAutomate);
+	parameter->setPrecision (range.precision);
+	parameters.addParameter (parameter); // the container owns it from here
+}
+
+} // namespace
+
+//------------------------------------------------------------------------
+PlugController::~PlugController () = default;
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugController::initialize (FUnknown* context)
+{
+	// The SDK refuses when a host context is already set: then the table is
+	// already there, and the call still succeeds without adding anything.
+	if (EditController::initialize (context) != kResultOk)
+		return kResultOk;
+
+	addRange<ZelkRangeParameter> (parameters, kLevelId, kLevelRange);
+	addRange<ZelkExpRangeParameter> (parameters, kFrequencyId, kFrequencyRange);
+	addRange<ZelkRangeParameter> (parameters, kDepthId, kDepthRange);
+	addRange<ZelkRangeParameter> (parameters, kDegreeId, kDegreeRange);
+	addRange<ZelkRangeParameter> (parameters, kRateId, kRateRange);
+	addRange<ZelkRangeParameter> (parameters, kFeedbackId, kFeedbackRange);
+	addRange<ZelkRangeParameter> (parameters, kMixId, kMixRange);
+	parameters.addParameter (UString128 (kBypassTitle), nullptr, 1, 0.,
+	                         ParameterInfo::kCanAutomate | ParameterInfo::kIsBypass, kBypassId,
+	                         kRootUnitId, nullptr);
+	return kResultOk;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugController::setComponentState (IBStream* state)
+{
+	ParamState record;
+	const tresult result = record.read (state);
+	if (result != kResultOk)
+		return result;
+
+	setParamNormalized (kLevelId, record.level);
+	setParamNormalized (kFrequencyId, record.frequency);
+	setParamNormalized (kDepthId, record.depth);
+	setParamNormalized (kDegreeId, record.degree);
+	setParamNormalized (kRateId, record.rate);
+	setParamNormalized (kFeedbackId, record.feedback);
+	setParamNormalized (kMixId, record.mix);
+	setParamNormalized (kBypassId, record.bypass ? 1. : 0.);
+	return kResultOk;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugController::getParameterInfo (int32 paramIndex, ParameterInfo& info)
+{
+	// Hosts probe past the end, and ask after terminate; an exception must not
+	// leave an interface call.
+	if (paramIndex < 0 || paramIndex >= getParameterCount ())
+		return kResultFalse;
+	return EditController::getParameterInfo (paramIndex, info);
+}
+
+//------------------------------------------------------------------------
+IPlugView* PLUGIN_API PlugController::createView (FIDString name)
+{
+	if (name && std::strcmp (name, ViewType::kEditor) == 0)
+	{
+		// The module-wide setting the editor's knobs read; the host may change
+		// it later, the next editor sets it back.
+		setKnobMode (kLinearMode);
+		return nullptr; // no editor layer yet: the VST3Editor comes here
+	}
+	return nullptr;
+}
+
+} // namespace Vst
+} // namespace Steinberg
