@@ -29,6 +29,9 @@ public:
 
 	const std::string& path () const { return modulePath; }
 
+	/** The platform's handle of the loaded module (HMODULE, or dlopen's handle). */
+	void* nativeHandle () const { return handle; }
+
 	/** Finds an exported function of the module, or null. */
 	void* symbol (const char* name) const;
 
