@@ -35,7 +35,8 @@ public:
 	/** Finds an exported function of the module, or null. */
 	void* symbol (const char* name) const;
 
-	/** Path of the module file inside a bundle, for this platform. */
+	/** Path of the module file inside a bundle, for this platform, with the
+	    platform's separators. */
 	static std::string modulePathInBundle (const std::string& bundlePath);
 
 private:
