@@ -23,12 +23,15 @@ set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
 
 # 64-bit Wine, headless and quiet, in a prefix of its own inside the build folder
 # (mono and gecko are never offered: nothing here needs them, and CI is offline).
+# Wine names Unix files in the locale's encoding: UTF-8, whatever the caller's
+# locale, so that Windows file names of any script can be made.
 # Debian keeps the 64-bit loader out of PATH when the 32-bit one is missing.
 find_program(ZELK_WINE NAMES wine64 wine PATHS /usr/lib/wine)
 find_program(ZELK_WINESERVER NAMES wineserver64 wineserver PATHS /usr/lib/wine)
 if(ZELK_WINE AND ZELK_WINESERVER)
   set(ZELK_WINE_ENV
-    env -u DISPLAY -u WAYLAND_DISPLAY WINEDEBUG=-all WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+    env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C.UTF-8 WINEDEBUG=-all
+        WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
         "WINEDLLOVERRIDES=mscoree,mshtml=")
   set(CMAKE_CROSSCOMPILING_EMULATOR ${ZELK_WINE_ENV} ${ZELK_WINE})
 endif()
