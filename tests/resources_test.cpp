@@ -23,58 +23,44 @@ namespace {
 // Over the 260 characters of a classic Windows path buffer.
 const std::string kLongFolder = "C:\\" + std::string (280, 'p');
 
-TEST (ResourcesFolderTest, FromWindowsModulePath)
+TEST (ResourcesFolderTest, FromModulePath)
 {
 	struct Case
 	{
+		char separator;
 		std::string modulePath;
 		std::string folder;
 	};
 	const Case cases[] = {
-	    {"C:\\Plugins\\Zelk_Phaser.vst3\\Contents\\x86_64-win\\Zelk_Phaser.vst3",
+	    {'\\', "C:\\Plugins\\Zelk_Phaser.vst3\\Contents\\x86_64-win\\Zelk_Phaser.vst3",
 	     "C:\\Plugins\\Zelk_Phaser.vst3\\Contents\\Resources\\"},
-	    {kLongFolder + "\\Zelk_Phaser.vst3\\Contents\\x86_64-win\\Zelk_Phaser.vst3",
+	    {'\\', kLongFolder + "\\Zelk_Phaser.vst3\\Contents\\x86_64-win\\Zelk_Phaser.vst3",
 	     kLongFolder + "\\Zelk_Phaser.vst3\\Contents\\Resources\\"},
 	    // UTF-8 passes through byte for byte
-	    {"D:\\M\xC3\xBCsik\\\xE6\x97\xA5\xE6\x9C\xAC\\Zelk_Phaser.vst3\\Contents\\x86_64-win\\Zelk_Phaser.vst3",
+	    {'\\', "D:\\M\xC3\xBCsik\\\xE6\x97\xA5\xE6\x9C\xAC\\Zelk_Phaser.vst3\\Contents\\x86_64-win\\Zelk_Phaser.vst3",
 	     "D:\\M\xC3\xBCsik\\\xE6\x97\xA5\xE6\x9C\xAC\\Zelk_Phaser.vst3\\Contents\\Resources\\"},
-	    {"\\\\?\\C:\\VST3\\Zelk_Phaser.vst3\\Contents\\x86_64-win\\Zelk_Phaser.vst3",
+	    {'\\', "\\\\?\\C:\\VST3\\Zelk_Phaser.vst3\\Contents\\x86_64-win\\Zelk_Phaser.vst3",
 	     "\\\\?\\C:\\VST3\\Zelk_Phaser.vst3\\Contents\\Resources\\"},
-	    {"\\\\server\\share\\Zelk_Phaser.vst3\\Contents\\x86_64-win\\Zelk_Phaser.vst3",
+	    {'\\', "\\\\server\\share\\Zelk_Phaser.vst3\\Contents\\x86_64-win\\Zelk_Phaser.vst3",
 	     "\\\\server\\share\\Zelk_Phaser.vst3\\Contents\\Resources\\"},
 	    // whatever the two folders are called, only their place counts
-	    {"C:\\x86_64-win\\Zelk_Phaser.vst3", "C:\\Resources\\"},
-	    // fewer than two backslashes: no folder
-	    {"C:\\Zelk_Phaser.vst3", ""},
-	    {"Zelk_Phaser.vst3", ""},
-	    {"", ""},
+	    {'\\', "C:\\x86_64-win\\Zelk_Phaser.vst3", "C:\\Resources\\"},
+	    // fewer than two separators: no folder
+	    {'\\', "C:\\Zelk_Phaser.vst3", ""},
+	    {'\\', "Zelk_Phaser.vst3", ""},
+	    {'\\', "", ""},
 	    // slashes are not the separator of Windows module paths
-	    {"C:/Plugins/Zelk_Phaser.vst3/Contents/x86_64-win/Zelk_Phaser.vst3", ""},
-	};
-	for (const Case& c : cases)
-	{
-		SCOPED_TRACE (c.modulePath);
-		EXPECT_EQ (resourcesFolderFromModulePath (c.modulePath, '\\'), c.folder);
-	}
-}
-
-TEST (ResourcesFolderTest, FromLinuxModulePath)
-{
-	struct Case
-	{
-		const char* modulePath;
-		const char* folder;
-	};
-	const Case cases[] = {
-	    {"/usr/lib/vst3/Zelk_Phaser.vst3/Contents/x86_64-linux/Zelk_Phaser.so",
+	    {'\\', "C:/Plugins/Zelk_Phaser.vst3/Contents/x86_64-win/Zelk_Phaser.vst3", ""},
+	    // Linux
+	    {'/', "/usr/lib/vst3/Zelk_Phaser.vst3/Contents/x86_64-linux/Zelk_Phaser.so",
 	     "/usr/lib/vst3/Zelk_Phaser.vst3/Contents/Resources/"},
-	    {"/x86_64-linux/Zelk_Phaser.so", "/Resources/"},
-	    {"/Zelk_Phaser.so", ""},
+	    {'/', "/x86_64-linux/Zelk_Phaser.so", "/Resources/"},
+	    {'/', "/Zelk_Phaser.so", ""},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE (c.modulePath);
-		EXPECT_EQ (resourcesFolderFromModulePath (c.modulePath, '/'), c.folder);
+		EXPECT_EQ (resourcesFolderFromModulePath (c.modulePath, c.separator), c.folder);
 	}
 }
 
