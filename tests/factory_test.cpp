@@ -18,8 +18,10 @@ using namespace Steinberg;
 
 namespace {
 
-// The class ids as the four words written down in the product, and the 16 bytes
-// hosts read in the class records on this platform.
+// The 16 bytes hosts read in the class records, from the four words of each class
+// id. Windows hosts read them in GUID layout: word 1 least significant byte first,
+// word 2 as its upper then its lower half, each least significant byte first,
+// words 3 and 4 most significant byte first.
 #if SMTG_OS_WINDOWS
 const char* const kProcessorCid = "CE6C92310CF1EB461653C89022A15105";
 const char* const kControllerCid = "01BA752BEA38766DC9C465C06BACC16C";
@@ -279,20 +281,26 @@ TEST (ModuleTest, LoadsAndUnloadsTwiceInOneProcess)
 	}
 }
 
-#if !SMTG_OS_WINDOWS
-TEST (ModuleTest, SurplusModuleExitReturnsFalse)
+TEST (ModuleTest, SurplusExitReturnsFalse)
 {
 	std::string error;
 	auto module = vst3host::Module::load (bundlePath (), error);
 	ASSERT_TRUE (module) << error;
-	using EntryProc = bool (*) (void*);
-	using ExitProc = bool (*) ();
+	using ExitProc = bool (PLUGIN_API*) ();
+#if SMTG_OS_WINDOWS
+	using EntryProc = bool (PLUGIN_API*) ();
+	auto entry = reinterpret_cast<EntryProc> (module->symbol ("InitDll"));
+	auto exit = reinterpret_cast<ExitProc> (module->symbol ("ExitDll"));
+	auto enter = [&] { return entry (); };
+#else
+	using EntryProc = bool (PLUGIN_API*) (void*);
 	auto entry = reinterpret_cast<EntryProc> (module->symbol ("ModuleEntry"));
 	auto exit = reinterpret_cast<ExitProc> (module->symbol ("ModuleExit"));
-	ASSERT_TRUE (entry && exit);
-	EXPECT_TRUE (exit ());  // balances the load's ModuleEntry
-	EXPECT_FALSE (exit ()); // one more than entered
-	EXPECT_TRUE (entry (nullptr));
-	EXPECT_TRUE (entry (nullptr)); // back to one, for the unload's ModuleExit
-}
+	auto enter = [&] { return entry (nullptr); };
 #endif
+	ASSERT_TRUE (entry && exit);
+	EXPECT_TRUE (exit ());  // balances the load's entry call
+	EXPECT_FALSE (exit ()); // one more than entered
+	EXPECT_TRUE (enter ());
+	EXPECT_TRUE (enter ()); // back to one, for the unload's exit call
+}

@@ -3,6 +3,8 @@
 //------------------------------------------------------------------------
 #include "vst3host/module.h"
 
+#include <algorithm>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -19,6 +21,8 @@ using InitProc = bool (PLUGIN_API*) ();
 using ExitProc = bool (PLUGIN_API*) ();
 const char* const kArchFolder = "x86_64-win";
 const char* const kModuleSuffix = ".vst3";
+// The loader wants backslashes, and the module's own path comes back with them.
+const char kSeparator = '\\';
 const char* const kEntryName = "InitDll";
 const char* const kExitName = "ExitDll";
 #else
@@ -26,6 +30,7 @@ using InitProc = bool (PLUGIN_API*) (void*);
 using ExitProc = bool (PLUGIN_API*) ();
 const char* const kArchFolder = "x86_64-linux";
 const char* const kModuleSuffix = ".so";
+const char kSeparator = '/';
 const char* const kEntryName = "ModuleEntry";
 const char* const kExitName = "ModuleExit";
 #endif
@@ -54,13 +59,17 @@ std::wstring widen (const std::string& text)
 //------------------------------------------------------------------------
 std::string Module::modulePathInBundle (const std::string& bundlePath)
 {
-	const std::string bundle = stripTrailingSeparators (bundlePath);
+	std::string bundle = stripTrailingSeparators (bundlePath);
+#ifdef _WIN32
+	std::replace (bundle.begin (), bundle.end (), '/', kSeparator);
+#endif
 	const auto slash = bundle.find_last_of ("/\\");
 	std::string name = slash == std::string::npos ? bundle : bundle.substr (slash + 1);
 	const auto dot = name.rfind (".vst3");
 	if (dot != std::string::npos)
 		name.erase (dot);
-	return bundle + "/Contents/" + kArchFolder + "/" + name + kModuleSuffix;
+	return bundle + kSeparator + "Contents" + kSeparator + kArchFolder + kSeparator + name +
+	       kModuleSuffix;
 }
 
 //------------------------------------------------------------------------

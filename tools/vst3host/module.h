@@ -29,10 +29,14 @@ public:
 
 	const std::string& path () const { return modulePath; }
 
+	/** The platform's handle of the loaded module (HMODULE, or dlopen's handle). */
+	void* nativeHandle () const { return handle; }
+
 	/** Finds an exported function of the module, or null. */
 	void* symbol (const char* name) const;
 
-	/** Path of the module file inside a bundle, for this platform. */
+	/** Path of the module file inside a bundle, for this platform, with the
+	    platform's separators. */
 	static std::string modulePathInBundle (const std::string& bundlePath);
 
 private:
