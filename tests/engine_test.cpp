@@ -1,9 +1,8 @@
 // Inside the engine, where the sound alone cannot show it: the glide's corner
 // frequency, and the LFO index reaching the end of its 32-bit count.
 #include "plugprocessor.h"
+#include "stereoblock.h"
 #include "vst3host/parameterchanges.h"
-
-#include "pluginterfaces/vst/ivstaudioprocessor.h"
 
 #include <gtest/gtest.h>
 
@@ -43,16 +42,9 @@ public:
 			changes.addChange (param.first, 0, param.second);
 		double l = 0., r = 0.;
 		double* channels[] = {&l, &r};
-		AudioBusBuffers bus;
-		bus.numChannels = 2;
-		bus.channelBuffers64 = channels;
-		ProcessData data;
-		data.symbolicSampleSize = kSample64;
-		data.numSamples = 1;
-		data.numInputs = data.numOutputs = 1;
-		data.inputs = data.outputs = &bus;
-		data.inputParameterChanges = &changes;
-		process (data);
+		StereoBlock block (channels, 1);
+		block.data.inputParameterChanges = &changes;
+		process (block.data);
 	}
 
 	/** The LFO phase of the frame just processed, less whole turns. */

@@ -2,6 +2,7 @@
 // process. Neither side may ever see half of one state and half of another.
 // Also built with ThreadSanitizer, which reports any unsynchronised access.
 #include "plugprocessor.h"
+#include "stereoblock.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -71,21 +72,14 @@ TEST (StateHandOverTest, NeitherThreadSeesAMixOfTwoStates)
 	std::thread audio ([&] {
 		std::vector<double> left (32, 0.25), right (32, -0.25);
 		double* channels[] = {left.data (), right.data ()};
-		AudioBusBuffers bus;
-		bus.numChannels = 2;
-		bus.channelBuffers64 = channels;
-		ProcessData data;
-		data.symbolicSampleSize = kSample64;
-		data.numSamples = 32;
-		data.numInputs = data.numOutputs = 1;
-		data.inputs = data.outputs = &bus;
+		StereoBlock stereo (channels, 32);
 		ParamState last = initial;
 		// Until the hand-over has happened often enough to mean something
 		// (the cap only ends a broken hand-over), letting the main thread in.
 		for (int block = 0; taken < 200 && block < 10000000; ++block)
 		{
 			std::this_thread::yield ();
-			processor->process (data);
+			processor->process (stereo.data);
 			const ParamState held = processor->paramState ();
 			if (!sameState (held, states[0]) && !sameState (held, states[1]) && !sameState (held, initial))
 				++torn;
