@@ -284,6 +284,8 @@ TEST (SoundTest, OnlyTheLastPointOfAQueueCountsFromTheFirstSample)
 	auto render = [&] (std::vector<std::pair<int32, double>> levelPoints) {
 		ProcessorHost host;
 		host.changes.clear ();
+		int32 index = 0;
+		host.changes.addParameterData (kLevelId, index);
 		for (const auto& point : levelPoints)
 			host.changes.addChange (kLevelId, point.first, point.second);
 		Stereo out (in.frames ());
@@ -294,4 +296,10 @@ TEST (SoundTest, OnlyTheLastPointOfAQueueCountsFromTheFirstSample)
 	EXPECT_EQ (render ({{0, 0.}, {100, 1.}, {200, 0.3}}).left, expected.left);
 	EXPECT_EQ (render ({{900, 0.3}}).left, expected.left);
 	EXPECT_NE (render ({{0, 0.31}}).left, expected.left);
+
+	// An empty queue, or a last point that is not a number, keeps the value.
+	const Stereo unchanged = ProcessorHost ().process (in, in.frames ());
+	EXPECT_EQ (render ({}).left, unchanged.left);
+	EXPECT_EQ (render ({{0, 0.3}, {10, std::numeric_limits<double>::quiet_NaN ()}}).left, unchanged.left);
+	EXPECT_EQ (render ({{0, std::numeric_limits<double>::infinity ()}}).left, unchanged.left);
 }
