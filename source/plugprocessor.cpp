@@ -1,26 +1,274 @@
 //------------------------------------------------------------------------
-// The audio processor.
+// The audio processor: buses, processing setup, block handling, saved state.
 //------------------------------------------------------------------------
 #include "plugprocessor.h"
 
 #include "plugids.h"
 
+#include "pluginterfaces/vst/ivstparameterchanges.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
 namespace Steinberg {
 namespace Vst {
+
+namespace {
+
+constexpr double kDefaultSampleRate = 44100.;
+constexpr double kSmoothTimeMs = 5.;
+
+// Both buses carry exactly two channels: left first, right second.
+bool isTwoSpeakers (SpeakerArrangement arrangement)
+{
+	return SpeakerArr::getChannelCount (arrangement) == 2;
+}
+
+void* channelBuffer (const AudioBusBuffers& bus, int32 index, bool is64)
+{
+	return is64 ? static_cast<void*> (bus.channelBuffers64[index])
+	            : static_cast<void*> (bus.channelBuffers32[index]);
+}
+
+// The channels both buses have, with a buffer on each side that is not the
+// same memory (in place there is nothing to do).
+template <typename Action>
+void forEachSeparateChannel (const AudioBusBuffers& in, const AudioBusBuffers& out, bool is64,
+                             Action action)
+{
+	if (!in.channelBuffers32 || !out.channelBuffers32)
+		return;
+	const int32 channels = std::min (in.numChannels, out.numChannels);
+	for (int32 c = 0; c < channels; ++c)
+	{
+		void* source = channelBuffer (in, c, is64);
+		void* destination = channelBuffer (out, c, is64);
+		if (source && destination && source != destination)
+			action (destination, source);
+	}
+}
+
+// The engine reads and writes channels 0 and 1 on both sides.
+bool hasStereoBuffers (const AudioBusBuffers& in, const AudioBusBuffers& out, bool is64)
+{
+	if (in.numChannels < 2 || out.numChannels < 2 || !in.channelBuffers32 || !out.channelBuffers32)
+		return false;
+	for (int32 c = 0; c < 2; ++c)
+		if (!channelBuffer (in, c, is64) || !channelBuffer (out, c, is64))
+			return false;
+	return true;
+}
+
+} // namespace
 
 //------------------------------------------------------------------------
 PlugProcessor::PlugProcessor ()
 {
 	setControllerClass (PlugControllerUID);
+	setParamState (ParamState ());
+	sampleRate = kDefaultSampleRate;
+	smoothTime = kSmoothTimeMs;
+	// Give the engine a defined starting point even before the first activation.
+	resetEngine ();
 }
 
 //------------------------------------------------------------------------
 tresult PLUGIN_API PlugProcessor::initialize (FUnknown* context)
 {
-	if (AudioEffect::initialize (context) != kResultOk)
+	// A host that initialized us without a context gets no second set of buses either.
+	if (getBusCount (kAudio, kInput) > 0 || AudioEffect::initialize (context) != kResultOk)
 		return kResultFalse;
 	addAudioInput (STR16 ("AudioInput"), SpeakerArr::kStereo);
 	addAudioOutput (STR16 ("AudioOutput"), SpeakerArr::kStereo);
+	smoothTime = kSmoothTimeMs;
+	sampleRate = kDefaultSampleRate;
+	return kResultOk;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugProcessor::setBusArrangements (SpeakerArrangement* inputs, int32 numIns,
+                                                      SpeakerArrangement* outputs, int32 numOuts)
+{
+	if (numIns != 0 && inputs && !isTwoSpeakers (inputs[0]))
+		return kResultFalse;
+	if (numOuts != 0 && outputs && !isTwoSpeakers (outputs[0]))
+		return kResultFalse;
+	return AudioEffect::setBusArrangements (inputs, numIns, outputs, numOuts);
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugProcessor::canProcessSampleSize (int32 symbolicSampleSize)
+{
+	return symbolicSampleSize == kSample32 || symbolicSampleSize == kSample64 ? kResultTrue
+	                                                                          : kResultFalse;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugProcessor::setupProcessing (ProcessSetup& newSetup)
+{
+	// Every rate constant divides by the sample rate: keep the one we have.
+	if (!(newSetup.sampleRate > 0.) || !std::isfinite (newSetup.sampleRate))
+		return kInvalidArgument;
+	sampleRate = newSetup.sampleRate;
+	return AudioEffect::setupProcessing (newSetup);
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugProcessor::setActive (TBool state)
+{
+	if (state)
+	{
+		// Processing is stopped now, so this thread may take a state set
+		// meanwhile: the engine starts from it without a ramp.
+		takeNewState ();
+		resetEngine ();
+	}
+	return AudioEffect::setActive (state);
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugProcessor::setState (IBStream* state)
+{
+	ParamState incoming;
+	const tresult result = incoming.read (state);
+	// A refused stream leaves every value, and so every target, as it was.
+	if (result != kResultOk)
+		return result;
+	mainState = incoming;
+	stateToAudio.write ({incoming, ++mainSerial});
+	return kResultOk;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugProcessor::getState (IBStream* state)
+{
+	stateToMain.update ();
+	const StateHandOver& audio = stateToMain.current ();
+	// Until the audio thread has taken the last state set, it is the newest.
+	return (audio.serial == mainSerial ? audio.values : mainState).write (state);
+}
+
+//------------------------------------------------------------------------
+ParamState PlugProcessor::paramState () const
+{
+	ParamState state;
+	state.level = normLevel;
+	state.frequency = normFrequency;
+	state.depth = normDepth;
+	state.degree = normDegree;
+	state.rate = normRate;
+	state.feedback = normFeedback;
+	state.mix = normMix;
+	state.bypass = bypass;
+	return state;
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::setParamState (const ParamState& state)
+{
+	normLevel = state.level;
+	normFrequency = state.frequency;
+	normDepth = state.depth;
+	normDegree = state.degree;
+	normRate = state.rate;
+	normFeedback = state.feedback;
+	normMix = state.mix;
+	bypass = state.bypass;
+}
+
+//------------------------------------------------------------------------
+bool PlugProcessor::takeNewState ()
+{
+	if (!stateToAudio.update ())
+		return false;
+	setParamState (stateToAudio.current ().values);
+	audioSerial = stateToAudio.current ().serial;
+	return true;
+}
+
+//------------------------------------------------------------------------
+bool PlugProcessor::applyParameterChanges (IParameterChanges* changes)
+{
+	if (!changes)
+		return false;
+	double* const normValues[] = {&normLevel,  &normFrequency, &normDepth, &normDegree,
+	                              &normRate,   &normFeedback,  &normMix};
+	bool anyQueue = false;
+	const int32 numQueues = changes->getParameterCount ();
+	for (int32 i = 0; i < numQueues; ++i)
+	{
+		IParamValueQueue* queue = changes->getParameterData (i);
+		if (!queue)
+			continue;
+		anyQueue = true;
+		const int32 numPoints = queue->getPointCount ();
+		const ParamID id = queue->getParameterId ();
+		// Only the last point counts, from the first sample of the block.
+		int32 offset = 0;
+		ParamValue value = 0.;
+		if (queue->getPoint (numPoints - 1, offset, value) != kResultTrue)
+			continue;
+		// A NaN or infinity would reach every later sample: keep the value we have.
+		if (!std::isfinite (value))
+			continue;
+		if (id < kBypassId)
+			*normValues[id] = value;
+		else if (id == kBypassId)
+			bypass = value > kBypassThreshold;
+	}
+	return anyQueue;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
+{
+	// Targets depend on nothing but the values, so one update after all of
+	// them gives the same targets as one after each queue.
+	const bool stateTaken = takeNewState ();
+	if (applyParameterChanges (data.inputParameterChanges) || stateTaken)
+		updateTargets (false);
+	stateToMain.write ({paramState (), audioSerial});
+
+	if (data.numInputs == 0 || data.numOutputs == 0 || !data.inputs || !data.outputs)
+		return kResultOk;
+	if (data.numSamples <= 0)
+		return kResultOk;
+	// The block's own sample size describes its buffers; any other touches nothing.
+	if (data.symbolicSampleSize != kSample32 && data.symbolicSampleSize != kSample64)
+		return kResultOk;
+	const bool is64 = data.symbolicSampleSize == kSample64;
+	const size_t channelBytes =
+	    static_cast<size_t> (data.numSamples) * (is64 ? sizeof (Sample64) : sizeof (Sample32));
+
+	AudioBusBuffers& in = data.inputs[0];
+	AudioBusBuffers& out = data.outputs[0];
+	auto copyChannel = [channelBytes] (void* destination, const void* source) {
+		std::memmove (destination, source, channelBytes);
+	};
+
+	if (in.silenceFlags != 0)
+	{
+		out.silenceFlags = in.silenceFlags;
+		forEachSeparateChannel (in, out, is64, [channelBytes] (void* destination, const void*) {
+			std::memset (destination, 0, channelBytes);
+		});
+		return kResultOk;
+	}
+	out.silenceFlags = 0;
+
+	// Bypass passes the input through untouched; so does a block without the
+	// two channels the engine needs, rather than leaving stale output behind.
+	if (bypass || !hasStereoBuffers (in, out, is64))
+	{
+		forEachSeparateChannel (in, out, is64, copyChannel);
+		return kResultOk;
+	}
+
+	if (is64)
+		processAudio64 (in.channelBuffers64, out.channelBuffers64, data.numSamples);
+	else
+		processAudio32 (in.channelBuffers32, out.channelBuffers32, data.numSamples);
 	return kResultOk;
 }
 

@@ -1,7 +1,13 @@
 //------------------------------------------------------------------------
-// The audio processor.
+// The audio processor: one stereo bus in and out, parameter changes at the
+// start of each block, silence and Bypass passed through, everything else
+// through the phaser engine (phaserengine.cpp); the 68-byte saved state.
 //------------------------------------------------------------------------
 #pragma once
+
+#include "paramstate.h"
+#include "phaserchannel.h"
+#include "triplebuffer.h"
 
 #include "public.sdk/source/vst/vstaudioeffect.h"
 
@@ -18,7 +24,102 @@ public:
 		return static_cast<IAudioProcessor*> (new PlugProcessor ());
 	}
 
+	//--- IPluginBase ---
 	tresult PLUGIN_API initialize (FUnknown* context) SMTG_OVERRIDE;
+
+	//--- IComponent ---
+	tresult PLUGIN_API setActive (TBool state) SMTG_OVERRIDE;
+	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
+	tresult PLUGIN_API getState (IBStream* state) SMTG_OVERRIDE;
+
+	//--- IAudioProcessor ---
+	tresult PLUGIN_API setBusArrangements (SpeakerArrangement* inputs, int32 numIns,
+	                                       SpeakerArrangement* outputs, int32 numOuts) SMTG_OVERRIDE;
+	tresult PLUGIN_API canProcessSampleSize (int32 symbolicSampleSize) SMTG_OVERRIDE;
+	tresult PLUGIN_API setupProcessing (ProcessSetup& newSetup) SMTG_OVERRIDE;
+	tresult PLUGIN_API process (ProcessData& data) SMTG_OVERRIDE;
+
+protected:
+	// A state set on the main thread, numbered so the main thread can tell
+	// whether the audio thread's values already include it.
+	struct StateHandOver
+	{
+		ParamState values;
+		uint32 serial = 0;
+	};
+
+	//--- parameter values ---
+	ParamState paramState () const;
+	void setParamState (const ParamState& state);
+	bool takeNewState ();
+	bool applyParameterChanges (IParameterChanges* changes);
+
+	//--- engine ---
+	void updateTargets (bool reset);
+	void resetEngine ();
+	void processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples);
+	void processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples);
+	template <typename Sample>
+	void processAudio (Sample** inputs, Sample** outputs, int32 numSamples);
+	void sweepLfo (int32 numFrames);
+	void rescaleLfoIndex ();
+	double filterSample (PhaserChannel& channel, double sweepHz, double dry);
+
+	// Normalized parameter values, owned by the audio thread once processing runs.
+	double normLevel;
+	double normFrequency;
+	double normDepth;
+	double normDegree;
+	double normRate;
+	double normFeedback;
+	double normMix;
+	bool bypass;
+
+	double sampleRate;
+	double smoothTime; // ms
+
+	// Rate constants, set on activation.
+	double smoothA = 0.;
+	double smoothB = 0.;
+	double filterScale = 0.;
+	double angleScale = 0.;
+	double glidePole = 0.;
+	double glideGain = 0.;
+
+	// Targets derived from the normalized values.
+	double centreHz = 0.;
+	double depthHz = 0.;
+	double lfoAngle = 0.;
+	double phaseOffset = 0.;
+	double feedbackGain = 0.;
+	double mixTarget = 0.;
+	double levelTarget = 0.;
+
+	// Engine state.
+	int32 lfoIndex = 0;
+	double lastLfoAngle = 0.;
+	double levelState = 0.;
+	double mixState = 0.;
+	PhaserChannel channel[2];
+
+	// The oscillator's swept frequencies for a run of frames, computed ahead of
+	// the filters: the sine calls then overlap with the filter arithmetic.
+	static constexpr int32 kSweepFrames = 64;
+	double sweepLeft[kSweepFrames] = {};
+	double sweepRight[kSweepFrames] = {};
+
+	// setState runs on the main thread while process may run on the audio
+	// thread. Rather than both writing the same fields, setState publishes the
+	// new values through a triple buffer (wait-free on both sides, never torn)
+	// and process takes them at the start of its next block; process in turn
+	// publishes the values it holds, so getState sees automation too. The main
+	// thread keeps its own copy of what it set, for a getState that comes before
+	// the audio thread has taken it.
+	TripleBuffer<StateHandOver> stateToAudio;
+	TripleBuffer<StateHandOver> stateToMain;
+	ParamState mainState;
+	uint32 mainSerial = 0;  // main thread: serial of the last state set
+	uint32 audioSerial = 0; // audio thread: serial of the last state taken
 };
 
 } // namespace Vst

@@ -1,0 +1,231 @@
+//------------------------------------------------------------------------
+// The phaser engine: targets from the normalized values, the rate constants
+// of an activation, and the per-sample loop. One LFO sweeps both channels
+// (the right one leading by the Degree), each sweep glides through a 15 Hz
+// low-pass into the coefficient of six all-pass stages inside a feedback
+// loop, and the wet chain output is mixed with the dry input.
+//
+// Every result must stay the same to the last bit in any block size and in
+// 32-bit or 64-bit: the arithmetic below is written in the order it must run.
+//------------------------------------------------------------------------
+#include "plugprocessor.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Steinberg {
+namespace Vst {
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kTwoPi = 6.283185307179586;
+
+// Added to both inputs: keeps the feedback loop out of denormal numbers when
+// the input decays to silence.
+constexpr double kDenormalOffset = 1e-18;
+
+// Level and Mix reach about 89 % of a step (10 % to 90 %) in smoothTime ms.
+constexpr double kSmoothRise = 2200.;
+
+// The swept frequency glides through a low-pass with its corner here.
+constexpr double kGlideCornerHz = 15.;
+constexpr double kGlideOmegaPerRate = kTwoPi * kGlideCornerHz;
+
+constexpr double kMinFrequencyHz = 100.;
+constexpr double kLog10FrequencyRatio = 1.6020599913279623; // log10 (4000 Hz / 100 Hz)
+constexpr double kDepthScale = 0.86; // the sweep reaches 0.1 to 0.96 times the centre
+constexpr double kMinDepth = 0.1;
+constexpr double kMaxDegree = 180.;
+constexpr double kRadiansPerDegree = 0.017453292519943295;
+constexpr double kMaxWetShare = 0.5; // full Mix is dry and wet in equal parts
+constexpr double kMaxFeedback = 0.75;
+constexpr double kLevelSpanDb = 48.;
+constexpr double kLevelFloorDb = 36.;
+constexpr double kDbToLog10 = 0.05;
+
+// The LFO index counts samples in 32 bits; this leaves room for one more step.
+constexpr int32 kMaxLfoIndex = std::numeric_limits<int32>::max ();
+constexpr double kIndexLimit = 2147483647.;
+
+// The phase less whole turns, within half a turn of zero, as the nearest index
+// for angle: the LFO goes on from there at most half a step off.
+int32 indexForPhase (double phase, double angle)
+{
+	double turnPhase = std::fmod (phase, kTwoPi);
+	if (turnPhase > kPi)
+		turnPhase -= kTwoPi;
+	else if (turnPhase < -kPi)
+		turnPhase += kTwoPi;
+	const double index = std::floor (turnPhase / angle + 0.5);
+	if (std::isnan (index))
+		return 0;
+	// A period longer than the count can hold: the nearest phase it reaches.
+	return static_cast<int32> (std::clamp (index, -kIndexLimit + 1., kIndexLimit - 1.));
+}
+
+} // namespace
+
+//------------------------------------------------------------------------
+void PlugProcessor::updateTargets (bool reset)
+{
+	centreHz = std::pow (10., normFrequency * kLog10FrequencyRatio) * kMinFrequencyHz;
+	const double rateHz = normRate + normRate;
+	depthHz = (normDepth * kDepthScale + kMinDepth) * centreHz;
+	lfoAngle = rateHz * angleScale;
+	const double degree = normDegree * kMaxDegree;
+	phaseOffset = degree * kRadiansPerDegree;
+	mixTarget = normMix * kMaxWetShare;
+	feedbackGain = normFeedback * kMaxFeedback;
+	levelTarget = std::pow (10., (normLevel * kLevelSpanDb - kLevelFloorDb) * kDbToLog10);
+
+	if (reset)
+	{
+		// Start at the targets: no ramp, and no rescale of the LFO index.
+		lastLfoAngle = lfoAngle;
+		levelState = (levelTarget * (1. - smoothA)) * (1. / smoothB);
+		mixState = ((1. - smoothA) * mixTarget) * (1. / smoothB);
+	}
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::resetEngine ()
+{
+	lfoIndex = 0;
+	for (PhaserChannel& ch : channel)
+		ch.clear ();
+	levelState = 0.;
+	mixState = 0.;
+
+	const double inv = 1. / sampleRate;
+	smoothB = std::exp ((-kSmoothRise / smoothTime) * inv);
+	smoothA = 1. - smoothB;
+	filterScale = inv * kPi;
+	angleScale = inv * kTwoPi;
+	const double omega = inv * kGlideOmegaPerRate;
+	glidePole = (1. - std::sin (omega)) / std::cos (omega);
+	glideGain = (1. - glidePole) * 0.5;
+
+	updateTargets (true);
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::rescaleLfoIndex ()
+{
+	const double oldAngle = lastLfoAngle;
+	lastLfoAngle = lfoAngle;
+	if (lfoAngle == 0.)
+	{
+		lfoIndex = 0;
+		return;
+	}
+	// The same phase, to the nearest sample, at the new step.
+	const double scaled = static_cast<double> (lfoIndex) * oldAngle / lfoAngle + 0.5;
+	if (scaled > -kIndexLimit && scaled < kIndexLimit)
+		lfoIndex = static_cast<int32> (scaled);
+	else
+		lfoIndex = indexForPhase (static_cast<double> (lfoIndex) * oldAngle, lfoAngle);
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::sweepLfo (int32 numFrames)
+{
+	for (int32 i = 0; i < numFrames; ++i)
+	{
+		// A new Rate keeps the phase; so does the end of the index's count.
+		if (lfoAngle != lastLfoAngle || lfoIndex == kMaxLfoIndex)
+			rescaleLfoIndex ();
+		const double a = static_cast<double> (lfoIndex) * lfoAngle;
+		sweepLeft[i] = std::sin (a) * depthHz + centreHz;
+		sweepRight[i] = std::sin (a + phaseOffset) * depthHz + centreHz;
+		++lfoIndex;
+	}
+}
+
+//------------------------------------------------------------------------
+inline double PlugProcessor::filterSample (PhaserChannel& ch, double sweepHz, double dry)
+{
+	// Glide the swept frequency.
+	const double glided = (sweepHz + ch.glideIn) * glideGain + glidePole * ch.glideOut;
+	ch.glideIn = sweepHz;
+	ch.glideOut = glided;
+
+	// All-pass coefficient, warped with the plain product pi f / fs.
+	const double w = filterScale * glided;
+	const double f = (1. - w) / (w + 1.);
+	const double f2 = f * f;
+	const double m = f * -2.;
+
+	// Chain input: the dry signal plus the previous wet sample. Then three
+	// sections, each the square of a first-order all-pass, each reading its
+	// input node and its output node as they stood before this sample.
+	PhaserChannel::Node* node = ch.chainNode;
+	double value[PhaserChannel::kNumNodes];
+	value[0] = feedbackGain * node[3].p1 + dry;
+	for (int j = 1; j < PhaserChannel::kNumNodes; ++j)
+		value[j] = ((value[j - 1] - node[j].p2) * f2 + (node[j - 1].p1 - node[j].p1) * m) +
+		           node[j - 1].p2;
+	for (int k = 0; k < PhaserChannel::kNumNodes; ++k)
+	{
+		node[k].p2 = node[k].p1;
+		node[k].p1 = value[k];
+	}
+	return value[PhaserChannel::kNumNodes - 1];
+}
+
+//------------------------------------------------------------------------
+template <typename Sample>
+void PlugProcessor::processAudio (Sample** inputs, Sample** outputs, int32 numSamples)
+{
+	const Sample* inL = inputs[0];
+	const Sample* inR = inputs[1];
+	Sample* outL = outputs[0];
+	Sample* outR = outputs[1];
+
+	for (int32 start = 0; start < numSamples; start += kSweepFrames)
+	{
+		const int32 numFrames = std::min (kSweepFrames, numSamples - start);
+		sweepLfo (numFrames);
+		for (int32 i = 0; i < numFrames; ++i)
+		{
+			// Both inputs are read before either output is written: in place works.
+			const int32 n = start + i;
+			const double dryL = static_cast<double> (inL[n]) + kDenormalOffset;
+			const double dryR = static_cast<double> (inR[n]) + kDenormalOffset;
+
+			const double level = smoothA * levelTarget + smoothB * levelState;
+			const double mix = smoothA * mixTarget + smoothB * mixState;
+			levelState = level;
+			mixState = mix;
+
+			const double wetL = filterSample (channel[0], sweepLeft[i], dryL);
+			const double wetR = filterSample (channel[1], sweepRight[i], dryR);
+
+			const double dryShare = 1. - mix;
+			outL[n] = static_cast<Sample> ((dryShare * dryL + mix * wetL) * level);
+			outR[n] = static_cast<Sample> ((dryShare * dryR + mix * wetR) * level);
+		}
+	}
+
+	// One NaN or infinity in the input would stay in the feedback loop and the
+	// glide for good: start such a channel afresh, as an activation does.
+	for (PhaserChannel& ch : channel)
+		if (!ch.isFinite ())
+			ch.clear ();
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples)
+{
+	processAudio (inputs, outputs, numSamples);
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples)
+{
+	processAudio (inputs, outputs, numSamples);
+}
+
+} // namespace Vst
+} // namespace Steinberg

@@ -1,0 +1,460 @@
+// The processor component as a host meets it through the built bundle: buses
+// and their arrangements, sample sizes, the saved state, and blocks that are
+// silent, bypassed or malformed.
+#include "processorhost.h"
+#include "vst3host/text.h"
+
+#include "pluginterfaces/base/ibstream.h"
+#include "pluginterfaces/vst/ivstaudioprocessor.h"
+#include "pluginterfaces/vst/ivstcomponent.h"
+#include "pluginterfaces/vst/vstspeaker.h"
+
+#include "../source/paramids.h"
+
+#include <cstring>
+#include <limits>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// The state of a processor that has just been made.
+const Bytes kDefaultState = {
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // reserved
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE8, 0x3F, // Level 0.75
+    0x80, 0x27, 0x2D, 0x5C, 0x56, 0xE1, 0xE0, 0x3F, // Frequency 0.527507
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F, // Depth 0.5
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F, // Degree 0.5
+    0x33, 0x33, 0x33, 0x33, 0x33, 0x33, 0xC3, 0x3F, // Rate 0.15
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xE0, 0x3F, // Feedback 0.5
+    0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xF0, 0x3F, // Mix 1.0
+    0x00, 0x00, 0x00, 0x00,                         // Bypass off
+};
+
+// A 68-byte state with the given values (little-endian, as stored).
+Bytes stateBytes (std::vector<double> values, int32 bypass, uint64 reserved = 0)
+{
+	Bytes bytes (68);
+	for (int i = 0; i < 8; ++i)
+		bytes[static_cast<size_t> (i)] = static_cast<uint8_t> (reserved >> (8 * i));
+	for (size_t v = 0; v < 7; ++v)
+	{
+		uint64 bits;
+		std::memcpy (&bits, &values[v], 8);
+		for (size_t i = 0; i < 8; ++i)
+			bytes[8 + 8 * v + i] = static_cast<uint8_t> (bits >> (8 * i));
+	}
+	for (size_t i = 0; i < 4; ++i)
+		bytes[64 + i] = static_cast<uint8_t> (static_cast<uint32> (bypass) >> (8 * i));
+	return bytes;
+}
+
+const std::vector<double> kOddValues = {1.5, -0.0, 1e-300, 0.25, 0.999, -0.5, 0.125};
+
+// A stream that takes only so many bytes and says so.
+class ShortStream : public IBStream
+{
+public:
+	explicit ShortStream (int32 capacity) : capacity (capacity) {}
+	tresult PLUGIN_API read (void*, int32, int32* numBytesRead) override
+	{
+		if (numBytesRead)
+			*numBytesRead = 0;
+		return kResultFalse;
+	}
+	tresult PLUGIN_API write (void*, int32 numBytes, int32* numBytesWritten) override
+	{
+		const int32 taken = std::min (numBytes, capacity - written);
+		written += taken;
+		if (numBytesWritten)
+			*numBytesWritten = taken;
+		return kResultOk;
+	}
+	tresult PLUGIN_API seek (int64, int32, int64*) override { return kResultFalse; }
+	tresult PLUGIN_API tell (int64* pos) override
+	{
+		if (pos)
+			*pos = written;
+		return kResultOk;
+	}
+	tresult PLUGIN_API queryInterface (const TUID, void** obj) override
+	{
+		*obj = nullptr;
+		return kNoInterface;
+	}
+	uint32 PLUGIN_API addRef () override { return 1; }
+	uint32 PLUGIN_API release () override { return 1; }
+
+private:
+	int32 capacity;
+	int32 written = 0;
+};
+
+} // namespace
+
+TEST (ProcessorStateTest, NewProcessorWritesTheDefaultState)
+{
+	ProcessorHost host;
+	Bytes bytes;
+	ASSERT_EQ (host->getState (bytes), kResultOk);
+	EXPECT_EQ (bytes, kDefaultState);
+}
+
+TEST (ProcessorStateTest, AcceptedStreamsAreStoredBitForBit)
+{
+	struct Case
+	{
+		const char* what;
+		Bytes stream;
+		Bytes stored;
+	};
+	Bytes longStream = stateBytes (kOddValues, 1);
+	longStream.resize (100, 0xAB);
+	const Case cases[] = {
+	    {"values outside 0..1, negative zero", stateBytes (kOddValues, 1), stateBytes (kOddValues, 1)},
+	    {"reserved word ignored", stateBytes (kOddValues, 0, ~0ull), stateBytes (kOddValues, 0)},
+	    {"Bypass 2 is on", stateBytes (kOddValues, 2), stateBytes (kOddValues, 1)},
+	    {"Bypass -1 is off", stateBytes (kOddValues, -1), stateBytes (kOddValues, 0)},
+	    {"bytes after the state ignored", longStream, stateBytes (kOddValues, 1)},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		ProcessorHost host;
+		ASSERT_EQ (host->setState (c.stream), kResultOk);
+		Bytes bytes;
+		ASSERT_EQ (host->getState (bytes), kResultOk);
+		EXPECT_EQ (bytes, c.stored);
+		// And again once the audio thread has taken it.
+		host.set ({});
+		ASSERT_EQ (host->getState (bytes), kResultOk);
+		EXPECT_EQ (bytes, c.stored);
+	}
+}
+
+TEST (ProcessorStateTest, RefusedStreamsChangeNothing)
+{
+	const double nan = std::numeric_limits<double>::quiet_NaN ();
+	const double inf = std::numeric_limits<double>::infinity ();
+	std::vector<std::pair<std::string, Bytes>> cases = {
+	    {"empty", {}},
+	    {"67 bytes", stateBytes (kOddValues, 1)},
+	};
+	cases.back ().second.pop_back ();
+	for (size_t v = 0; v < 7; ++v)
+		for (double bad : {nan, inf, -inf})
+		{
+			std::vector<double> values = kOddValues;
+			values[v] = bad;
+			cases.push_back ({"value " + std::to_string (v) + " " + std::to_string (bad),
+			                  stateBytes (values, 1)});
+		}
+
+	ProcessorHost host;
+	const Bytes stored = stateBytes ({0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7}, 0);
+	ASSERT_EQ (host->setState (stored), kResultOk);
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE (c.first);
+		EXPECT_EQ (host->setState (c.second), kResultFalse);
+		Bytes bytes;
+		ASSERT_EQ (host->getState (bytes), kResultOk);
+		EXPECT_EQ (bytes, stored);
+	}
+	EXPECT_EQ (host->component ()->setState (nullptr), kResultFalse);
+	EXPECT_EQ (host->component ()->getState (nullptr), kResultFalse);
+}
+
+TEST (ProcessorStateTest, ShortWriteFails)
+{
+	ProcessorHost host;
+	for (int32 capacity : {0, 8, 60, 67, 68})
+	{
+		SCOPED_TRACE (capacity);
+		ShortStream stream (capacity);
+		EXPECT_EQ (host->component ()->getState (&stream), capacity == 68 ? kResultOk : kResultFalse);
+	}
+}
+
+TEST (ProcessorStateTest, StateReachesTheSoundAtTheNextBlock)
+{
+	Stereo ones (4096);
+	std::fill (ones.left.begin (), ones.left.end (), 1.);
+	std::fill (ones.right.begin (), ones.right.end (), 1.);
+	const Bytes loudDry = stateBytes ({1., 0.5, 0.5, 0.5, 0.15, 0.5, 0.}, 0); // +12 dB, Mix 0
+	const double gain = std::pow (10., 0.6);
+
+	// Set before activation: from the first sample on, with no ramp.
+	{
+		std::string error;
+		auto plugin = vst3host::Plugin::create (testModule (), error);
+		ASSERT_TRUE (plugin) << error;
+		ASSERT_EQ (plugin->setState (loudDry), kResultOk);
+		ASSERT_EQ (plugin->start (44100., kSample64), kResultOk);
+		Stereo block = ones;
+		double* channels[] = {block.left.data (), block.right.data ()};
+		plugin->process (channels, channels, 64);
+		EXPECT_NEAR (block.left[0], gain, 1e-12);
+		EXPECT_NEAR (block.right[63], gain, 1e-12);
+	}
+	// Set while processing: the next block moves toward it through the smoother.
+	{
+		ProcessorHost host;
+		host.set ({{kMixId, 0.}});
+		host.process (ones);
+		ASSERT_EQ (host->setState (loudDry), kResultOk);
+		const Stereo out = host.process (ones);
+		EXPECT_GT (out.left[0], 1.);
+		EXPECT_LT (out.left[0], 1.1);
+		EXPECT_GT (out.left[63], 2.);
+	}
+}
+
+TEST (ProcessorBusTest, StereoBusesAndWhatTheyReport)
+{
+	ProcessorHost host;
+	IComponent* component = host->component ();
+	IAudioProcessor* processor = host->processor ();
+	EXPECT_EQ (component->getBusCount (kAudio, kInput), 1);
+	EXPECT_EQ (component->getBusCount (kAudio, kOutput), 1);
+	EXPECT_EQ (component->getBusCount (kEvent, kInput), 0);
+	const char* names[] = {"AudioInput", "AudioOutput"};
+	for (BusDirection dir : {kInput, kOutput})
+	{
+		BusInfo info {};
+		ASSERT_EQ (component->getBusInfo (kAudio, dir, 0, info), kResultTrue);
+		EXPECT_EQ (vst3host::utf16ToUtf8 (info.name), names[dir]);
+		EXPECT_EQ (info.channelCount, 2);
+		EXPECT_EQ (info.busType, kMain);
+		EXPECT_EQ (info.flags, static_cast<uint32> (BusInfo::kDefaultActive));
+		EXPECT_EQ (component->getBusInfo (kAudio, dir, 1, info), kInvalidArgument);
+		EXPECT_EQ (component->activateBus (kAudio, dir, 0, true), kResultTrue);
+		SpeakerArrangement arrangement = 0;
+		ASSERT_EQ (processor->getBusArrangement (dir, 0, arrangement), kResultTrue);
+		EXPECT_EQ (arrangement, SpeakerArr::kStereo);
+	}
+	EXPECT_EQ (processor->getLatencySamples (), 0u);
+	EXPECT_EQ (processor->getTailSamples (), kNoTail);
+	EXPECT_EQ (processor->setProcessing (true), kNotImplemented);
+	EXPECT_EQ (component->setIoMode (kAdvanced), kNotImplemented);
+
+	IProcessContextRequirements* requirements = nullptr;
+	ASSERT_EQ (component->queryInterface (IProcessContextRequirements::iid,
+	                                      reinterpret_cast<void**> (&requirements)),
+	           kResultOk);
+	EXPECT_EQ (requirements->getProcessContextRequirements (), 0u);
+	requirements->release ();
+
+	for (int32 size : {-1, 0, 1, 2})
+		EXPECT_EQ (processor->canProcessSampleSize (size),
+		           size == kSample32 || size == kSample64 ? kResultTrue : kResultFalse)
+		    << size;
+}
+
+TEST (ProcessorBusTest, ArrangementsWithExactlyTwoSpeakers)
+{
+	SpeakerArrangement stereo = SpeakerArr::kStereo;
+	SpeakerArrangement mono = SpeakerArr::kMono;
+	SpeakerArrangement surround = SpeakerArr::k51;
+	SpeakerArrangement none = SpeakerArr::kEmpty;
+	SpeakerArrangement sides = SpeakerArr::kStereoSurround; // two speakers, not left-right
+	SpeakerArrangement two[] = {SpeakerArr::kStereo, SpeakerArr::kStereo};
+	struct Case
+	{
+		const char* what;
+		SpeakerArrangement* ins;
+		int32 numIns;
+		SpeakerArrangement* outs;
+		int32 numOuts;
+		tresult result;
+	};
+	const Case cases[] = {
+	    {"stereo", &stereo, 1, &stereo, 1, kResultTrue},
+	    {"other two speakers", &sides, 1, &sides, 1, kResultTrue},
+	    {"mono in", &mono, 1, &stereo, 1, kResultFalse},
+	    {"5.1 out", &stereo, 1, &surround, 1, kResultFalse},
+	    {"empty", &none, 1, &none, 1, kResultFalse},
+	    {"two buses", two, 2, two, 2, kResultFalse},
+	    {"negative count", &stereo, -1, &stereo, 1, kInvalidArgument},
+	    {"negative count, mono", &mono, -1, &stereo, 1, kResultFalse},
+	    {"null arrangements", nullptr, 1, nullptr, 1, kInvalidArgument},
+	    {"no arrangements", nullptr, 0, nullptr, 0, kResultTrue},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		ProcessorHost host;
+		IAudioProcessor* processor = host->processor ();
+		EXPECT_EQ (processor->setBusArrangements (c.ins, c.numIns, c.outs, c.numOuts), c.result);
+		const SpeakerArrangement expected = c.result == kResultTrue && c.numIns > 0 ? c.ins[0]
+		                                                                             : SpeakerArr::kStereo;
+		SpeakerArrangement in = 0;
+		SpeakerArrangement out = 0;
+		processor->getBusArrangement (kInput, 0, in);
+		processor->getBusArrangement (kOutput, 0, out);
+		EXPECT_EQ (in, expected);
+		EXPECT_EQ (out, expected);
+	}
+}
+
+TEST (ProcessorBusTest, SecondInitializeRefusedTerminateRemovesBuses)
+{
+	ProcessorHost host;
+	IComponent* component = host->component ();
+	EXPECT_EQ (component->initialize (host->hostContext ()), kResultFalse);
+	EXPECT_EQ (component->getBusCount (kAudio, kInput), 1);
+
+	host->stop ();
+	ASSERT_EQ (component->terminate (), kResultOk);
+	EXPECT_EQ (component->getBusCount (kAudio, kInput), 0);
+	EXPECT_EQ (component->getBusCount (kAudio, kOutput), 0);
+	// Without a host context, still only one set of buses.
+	EXPECT_EQ (component->initialize (nullptr), kResultOk);
+	EXPECT_EQ (component->initialize (nullptr), kResultFalse);
+	EXPECT_EQ (component->getBusCount (kAudio, kInput), 1);
+	component->terminate ();
+	ASSERT_EQ (component->initialize (host->hostContext ()), kResultOk);
+}
+
+TEST (ProcessorBusTest, SetupKeepsWhatItCannotUse)
+{
+	ProcessorHost host;
+	IAudioProcessor* processor = host->processor ();
+	host->stop ();
+	ProcessSetup setup {kRealtime, 2, 512, 48000.};
+	EXPECT_EQ (processor->setupProcessing (setup), kResultFalse);
+	for (double rate : {0., -44100., std::numeric_limits<double>::quiet_NaN ()})
+	{
+		setup = {kRealtime, kSample32, 512, rate};
+		EXPECT_EQ (processor->setupProcessing (setup), kInvalidArgument) << rate;
+	}
+	// The processor still runs at a sane rate afterwards.
+	ASSERT_EQ (host->start (48000., kSample64), kResultOk);
+	const Stereo out = host.process (noise (256));
+	for (double sample : out.left)
+		ASSERT_TRUE (std::isfinite (sample));
+}
+
+TEST (ProcessorBlockTest, SilentInputClearsOutputsAndPassesTheFlags)
+{
+	const Stereo in = noise (256, 21);
+	Stereo stale (in.frames ());
+	std::fill (stale.left.begin (), stale.left.end (), 9.);
+	std::fill (stale.right.begin (), stale.right.end (), 9.);
+	for (int32 sampleSize : {kSample32, kSample64})
+		for (uint64 flags : {1ull, 2ull, 3ull})
+		{
+			SCOPED_TRACE (flags);
+			ProcessorHost host (44100., sampleSize);
+			Stereo out = stale;
+			uint64 outFlags = 0;
+			ASSERT_EQ (host.processBlock (in, out, 0, in.frames (), nullptr, flags, &outFlags, false),
+			           kResultOk);
+			EXPECT_EQ (outFlags, flags);
+			EXPECT_EQ (out.left, std::vector<double> (in.frames (), 0.));
+			EXPECT_EQ (out.right, std::vector<double> (in.frames (), 0.));
+
+			// In place the buffers are left as they are.
+			ASSERT_EQ (host.processBlock (in, out, 0, in.frames (), nullptr, flags, &outFlags), kResultOk);
+			EXPECT_EQ (out.left, in.left);
+			EXPECT_EQ (out.right, in.right);
+		}
+}
+
+TEST (ProcessorBlockTest, BypassCopiesTheInputExactly)
+{
+	const Stereo in = noise (300, 23);
+	struct Case
+	{
+		double value;
+		bool bypassed;
+	};
+	const Case cases[] = {{1., true}, {0.5, false}, {std::nextafter (0.5, 1.), true}, {0., false}};
+	for (const Case& c : cases)
+		for (int32 sampleSize : {kSample32, kSample64})
+		{
+			SCOPED_TRACE (c.value);
+			ProcessorHost host (44100., sampleSize);
+			host.set ({{kBypassId, c.value}});
+			Stereo out (in.frames ());
+			uint64 outFlags = 5; // to show that they are cleared
+			host.processBlock (in, out, 0, in.frames (), nullptr, 0, &outFlags, false);
+			EXPECT_EQ (outFlags, 0u);
+			EXPECT_EQ (out.left == in.left && out.right == in.right, c.bypassed);
+			if (c.bypassed)
+			{
+				host.processBlock (in, out, 0, in.frames ());
+				EXPECT_EQ (out.left, in.left);
+			}
+		}
+}
+
+TEST (ProcessorBlockTest, MalformedBlocksDoNotCrashAndPassThroughWhatExists)
+{
+	const Stereo in = noise (128, 25);
+	struct Case
+	{
+		const char* what;
+		int32 inChannels;
+		int32 outChannels;
+		bool nullArrays;
+		int nullChannel; // -1 for none, else which output channel pointer is null
+		bool leftPassed; // output channel 0 holds the input afterwards
+	};
+	const Case cases[] = {
+	    {"one channel each", 1, 1, false, -1, true},
+	    {"no channels", 0, 0, false, -1, false},
+	    {"one input, two outputs", 1, 2, false, -1, true},
+	    {"two inputs, one output", 2, 1, false, -1, true},
+	    {"null channel arrays", 2, 2, true, -1, false},
+	    {"null right output", 2, 2, false, 1, true},
+	    {"null left output", 2, 2, false, 0, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		ProcessorHost host;
+		for (uint64 silence : {0ull, 1ull})
+		{
+			Stereo source = in;
+			Stereo out (in.frames ());
+			double* inputs[] = {source.left.data (), source.right.data ()};
+			double* outputs[] = {out.left.data (), out.right.data ()};
+			if (c.nullChannel >= 0)
+				outputs[c.nullChannel] = nullptr;
+			AudioBusBuffers inBus;
+			AudioBusBuffers outBus;
+			inBus.numChannels = c.inChannels;
+			outBus.numChannels = c.outChannels;
+			inBus.silenceFlags = silence;
+			inBus.channelBuffers64 = c.nullArrays ? nullptr : inputs;
+			outBus.channelBuffers64 = c.nullArrays ? nullptr : outputs;
+			ProcessData data;
+			data.symbolicSampleSize = kSample64;
+			data.numSamples = 128;
+			data.numInputs = 1;
+			data.numOutputs = 1;
+			data.inputs = &inBus;
+			data.outputs = &outBus;
+			EXPECT_EQ (host->processor ()->process (data), kResultOk);
+			if (silence == 0)
+			{
+				EXPECT_EQ (out.left == in.left, c.leftPassed);
+			}
+		}
+	}
+	// Buses missing altogether, or a sample size the block cannot have.
+	ProcessorHost host;
+	ProcessData data;
+	data.numSamples = 128;
+	data.numInputs = 1;
+	data.numOutputs = 1;
+	EXPECT_EQ (host->processor ()->process (data), kResultOk);
+	AudioBusBuffers bus;
+	data.inputs = data.outputs = &bus;
+	data.symbolicSampleSize = 7;
+	EXPECT_EQ (host->processor ()->process (data), kResultOk);
+}
