@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -150,10 +151,11 @@ public:
 			if (run.error_occurred || found == run.counters.end ())
 				continue;
 			const std::string name = run.benchmark_name ();
-			// Mean over repetitions where there are any, else the single run.
-			if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "mean")
+			// The best of the repetitions where there are any (the least disturbed
+			// by whatever else the machine runs), else the single run.
+			if (run.run_type == Run::RT_Aggregate && run.aggregate_name != "min")
 				continue;
-			nsPerFrame[name.substr (0, name.find ("_mean"))] = found->second.value * 1e9;
+			nsPerFrame[name.substr (0, name.find ("_min"))] = found->second.value * 1e9;
 		}
 	}
 
@@ -202,18 +204,27 @@ int main (int argc, char** argv)
 		return 1;
 	}
 
-	benchmark::RegisterBenchmark ("SinBaseline", BM_SinBaseline);
+	std::vector<benchmark::internal::Benchmark*> all;
+	all.push_back (benchmark::RegisterBenchmark ("SinBaseline", BM_SinBaseline));
 	for (int32 block : kBlockSizes)
 	{
 		for (const bool automate : {false, true})
 		{
 			const std::string suffix = "/block:" + std::to_string (block) + (automate ? "/automated" : "/plain");
-			benchmark::RegisterBenchmark (("Engine32" + suffix).c_str (), BM_Engine<float>, block, automate, Input::Noise);
-			benchmark::RegisterBenchmark (("Engine64" + suffix).c_str (), BM_Engine<double>, block, automate, Input::Noise);
+			all.push_back (benchmark::RegisterBenchmark (("Engine32" + suffix).c_str (), BM_Engine<float>, block,
+			                                             automate, Input::Noise));
+			all.push_back (benchmark::RegisterBenchmark (("Engine64" + suffix).c_str (), BM_Engine<double>, block,
+			                                             automate, Input::Noise));
 		}
 	}
-	benchmark::RegisterBenchmark ("Engine32/block:512/silence", BM_Engine<float>, 512, false, Input::DecayingSilence);
-	benchmark::RegisterBenchmark ("Engine64/block:512/silence", BM_Engine<double>, 512, false, Input::DecayingSilence);
+	all.push_back (benchmark::RegisterBenchmark ("Engine32/block:512/silence", BM_Engine<float>, 512, false,
+	                                             Input::DecayingSilence));
+	all.push_back (benchmark::RegisterBenchmark ("Engine64/block:512/silence", BM_Engine<double>, 512, false,
+	                                             Input::DecayingSilence));
+	for (auto* bench : all)
+		bench->ComputeStatistics ("min", [] (const std::vector<double>& v) {
+			return *std::min_element (v.begin (), v.end ());
+		});
 
 	benchmark::Initialize (&argc, argv);
 	SummaryReporter reporter;
