@@ -87,6 +87,43 @@ TEST (SoundTest, NotchesWhereSixStagesTurnThePhaseByAnOddMultipleOfPi)
 	}
 }
 
+TEST (SoundTest, RightChannelLeadsTheLeftByTheDegree)
+{
+	// With the LFO stopped at phase 0 the left sweep sits at the centre and the
+	// right one, a quarter turn ahead at Degree 90, at centre + depth: its first
+	// notch lies higher than the left's.
+	const double sampleRate = 44100.;
+	const double centreHz = 100. * std::pow (40., 0.5);
+	const double depthHz = (0.5 * 0.86 + 0.1) * centreHz;
+	auto firstNotch = [&] (double sweepHz) {
+		const double w = kPi * sweepHz / sampleRate;
+		return frequencyOfStagePhase ((1. - w) / (1. + w), -kPi / 6., sampleRate);
+	};
+	struct Case
+	{
+		double frequency;
+		bool notchLeft, notchRight;
+	};
+	const Case cases[] = {
+	    {firstNotch (centreHz), true, false},
+	    {firstNotch (centreHz + depthHz), false, true},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.frequency);
+		ProcessorHost host (sampleRate);
+		host.set ({{kFrequencyId, 0.5}, {kDepthId, 0.5}, {kDegreeId, 0.5}, {kRateId, 0.},
+		           {kFeedbackId, 0.}, {kMixId, 1.}, {kLevelId, 0.75}});
+		const Stereo in = sine (c.frequency, sampleRate, 88200);
+		const Stereo out = host.process (in);
+		const size_t settled = 44100; // past the glide up from 0 Hz
+		const double left = decibels (rms (out.left, settled) / rms (in.left, settled));
+		const double right = decibels (rms (out.right, settled) / rms (in.right, settled));
+		EXPECT_EQ (left < -40., c.notchLeft) << left;
+		EXPECT_EQ (right < -40., c.notchRight) << right;
+	}
+}
+
 TEST (SoundTest, SameSamplesWhateverTheBlockSize)
 {
 	const Stereo in = noise (9000);
