@@ -17,4 +17,4 @@ if [ "${WITH_WINDOWS:-1}" = "1" ]; then
 fi
 
 $SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${packages[@]}"
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${packages[@]}"
