@@ -129,39 +129,70 @@ void PlugProcessor::rescaleLfoIndex ()
 }
 
 //------------------------------------------------------------------------
-void PlugProcessor::sweepLfo (int32 numFrames)
+inline PlugProcessor::Stereo PlugProcessor::sweepLfo ()
 {
-	for (int32 i = 0; i < numFrames; ++i)
+	// A new Rate keeps the phase; so does the end of the index's count.
+	if (lfoAngle != lastLfoAngle || lfoIndex == kMaxLfoIndex)
+		rescaleLfoIndex ();
+	const double a = static_cast<double> (lfoIndex) * lfoAngle;
+	++lfoIndex;
+	return Stereo {std::sin (a), std::sin (a + phaseOffset)} * depthHz + centreHz;
+}
+
+//------------------------------------------------------------------------
+PlugProcessor::ChannelPair PlugProcessor::loadChannels () const
+{
+	// Left into lane 0, right into lane 1.
+	const PhaserChannel& left = channel[0];
+	const PhaserChannel& right = channel[1];
+	ChannelPair pair;
+	pair.glideIn = Stereo {left.glideIn, right.glideIn};
+	pair.glideOut = Stereo {left.glideOut, right.glideOut};
+	for (int k = 0; k < PhaserChannel::kNumNodes; ++k)
 	{
-		// A new Rate keeps the phase; so does the end of the index's count.
-		if (lfoAngle != lastLfoAngle || lfoIndex == kMaxLfoIndex)
-			rescaleLfoIndex ();
-		const double a = static_cast<double> (lfoIndex) * lfoAngle;
-		sweepLeft[i] = std::sin (a) * depthHz + centreHz;
-		sweepRight[i] = std::sin (a + phaseOffset) * depthHz + centreHz;
-		++lfoIndex;
+		pair.chainNode[k].p1 = Stereo {left.chainNode[k].p1, right.chainNode[k].p1};
+		pair.chainNode[k].p2 = Stereo {left.chainNode[k].p2, right.chainNode[k].p2};
+	}
+	return pair;
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::storeChannels (const ChannelPair& pair)
+{
+	// Back to one channel each: the recovery from a NaN clears only its own.
+	for (int lane = 0; lane < 2; ++lane)
+	{
+		PhaserChannel& ch = channel[lane];
+		ch.glideIn = pair.glideIn[lane];
+		ch.glideOut = pair.glideOut[lane];
+		for (int k = 0; k < PhaserChannel::kNumNodes; ++k)
+		{
+			ch.chainNode[k].p1 = pair.chainNode[k].p1[lane];
+			ch.chainNode[k].p2 = pair.chainNode[k].p2[lane];
+		}
 	}
 }
 
 //------------------------------------------------------------------------
-inline double PlugProcessor::filterSample (PhaserChannel& ch, double sweepHz, double dry)
+inline PlugProcessor::Stereo PlugProcessor::filterSample (ChannelPair& pair, Stereo sweepHz,
+                                                          Stereo dry) const
 {
 	// Glide the swept frequency.
-	const double glided = (sweepHz + ch.glideIn) * glideGain + glidePole * ch.glideOut;
-	ch.glideIn = sweepHz;
-	ch.glideOut = glided;
+	const Stereo glided = (sweepHz + pair.glideIn) * glideGain + glidePole * pair.glideOut;
+	pair.glideIn = sweepHz;
+	pair.glideOut = glided;
 
 	// All-pass coefficient, warped with the plain product pi f / fs.
-	const double w = filterScale * glided;
-	const double f = (1. - w) / (w + 1.);
-	const double f2 = f * f;
-	const double m = f * -2.;
+	const Stereo w = filterScale * glided;
+	const Stereo f = (1. - w) / (w + 1.);
+	const Stereo f2 = f * f;
+	const Stereo m = f * -2.;
 
 	// Chain input: the dry signal plus the previous wet sample. Then three
 	// sections, each the square of a first-order all-pass, each reading its
 	// input node and its output node as they stood before this sample.
-	PhaserChannel::Node* node = ch.chainNode;
-	double value[PhaserChannel::kNumNodes];
+	ChannelPair::Node* node = pair.chainNode;
+	Stereo value[PhaserChannel::kNumNodes];
 	value[0] = feedbackGain * node[3].p1 + dry;
 	for (int j = 1; j < PhaserChannel::kNumNodes; ++j)
 		value[j] = ((value[j - 1] - node[j].p2) * f2 + (node[j - 1].p1 - node[j].p1) * m) +
@@ -183,30 +214,35 @@ void PlugProcessor::processAudio (Sample** inputs, Sample** outputs, int32 numSa
 	Sample* outL = outputs[0];
 	Sample* outR = outputs[1];
 
-	for (int32 start = 0; start < numSamples; start += kSweepFrames)
+	ChannelPair pair = loadChannels ();
+
+	// Each frame computes the next frame's sweep before it filters its own: the
+	// two sine calls can then run while the filters wait on their chain of
+	// arithmetic. Within the block only, as the next may bring new targets.
+	// (process hands over no empty block.)
+	Stereo sweep = sweepLfo ();
+	for (int32 n = 0; n < numSamples; ++n)
 	{
-		const int32 numFrames = std::min (kSweepFrames, numSamples - start);
-		sweepLfo (numFrames);
-		for (int32 i = 0; i < numFrames; ++i)
-		{
-			// Both inputs are read before either output is written: in place works.
-			const int32 n = start + i;
-			const double dryL = static_cast<double> (inL[n]) + kDenormalOffset;
-			const double dryR = static_cast<double> (inR[n]) + kDenormalOffset;
+		const Stereo nextSweep = n + 1 < numSamples ? sweepLfo () : Stereo {};
 
-			const double level = smoothA * levelTarget + smoothB * levelState;
-			const double mix = smoothA * mixTarget + smoothB * mixState;
-			levelState = level;
-			mixState = mix;
+		// Both inputs are read before either output is written: in place works.
+		const Stereo in = {static_cast<double> (inL[n]), static_cast<double> (inR[n])};
+		const Stereo dry = in + kDenormalOffset;
 
-			const double wetL = filterSample (channel[0], sweepLeft[i], dryL);
-			const double wetR = filterSample (channel[1], sweepRight[i], dryR);
+		const double level = smoothA * levelTarget + smoothB * levelState;
+		const double mix = smoothA * mixTarget + smoothB * mixState;
+		levelState = level;
+		mixState = mix;
 
-			const double dryShare = 1. - mix;
-			outL[n] = static_cast<Sample> ((dryShare * dryL + mix * wetL) * level);
-			outR[n] = static_cast<Sample> ((dryShare * dryR + mix * wetR) * level);
-		}
+		const Stereo wet = filterSample (pair, sweep, dry);
+
+		const double dryShare = 1. - mix;
+		const Stereo out = (dryShare * dry + mix * wet) * level;
+		outL[n] = static_cast<Sample> (out[0]);
+		outR[n] = static_cast<Sample> (out[1]);
+		sweep = nextSweep;
 	}
+	storeChannels (pair);
 
 	// One NaN or infinity in the input would stay in the feedback loop and the
 	// glide for good: start such a channel afresh, as an activation does.

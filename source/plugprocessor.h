@@ -55,15 +55,35 @@ protected:
 	bool applyParameterChanges (IParameterChanges* changes);
 
 	//--- engine ---
+	// Left in lane 0, right in lane 1: one SSE2 instruction does the same
+	// operation for both channels, each lane exactly as a lone double would.
+	using Stereo = double __attribute__ ((vector_size (16)));
+
+	// The memory of both channels side by side, as the per-sample loop works on
+	// it for the length of a block; the two PhaserChannels hold it in between.
+	struct ChannelPair
+	{
+		struct Node
+		{
+			Stereo p1;
+			Stereo p2;
+		};
+		Stereo glideIn;
+		Stereo glideOut;
+		Node chainNode[PhaserChannel::kNumNodes];
+	};
+
 	void updateTargets (bool reset);
 	void resetEngine ();
 	void processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples);
 	void processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples);
 	template <typename Sample>
 	void processAudio (Sample** inputs, Sample** outputs, int32 numSamples);
-	void sweepLfo (int32 numFrames);
+	Stereo sweepLfo ();
 	void rescaleLfoIndex ();
-	double filterSample (PhaserChannel& channel, double sweepHz, double dry);
+	ChannelPair loadChannels () const;
+	void storeChannels (const ChannelPair& pair);
+	Stereo filterSample (ChannelPair& pair, Stereo sweepHz, Stereo dry) const;
 
 	// Normalized parameter values, owned by the audio thread once processing runs.
 	double normLevel;
@@ -101,12 +121,6 @@ protected:
 	double levelState = 0.;
 	double mixState = 0.;
 	PhaserChannel channel[2];
-
-	// The oscillator's swept frequencies for a run of frames, computed ahead of
-	// the filters: the sine calls then overlap with the filter arithmetic.
-	static constexpr int32 kSweepFrames = 64;
-	double sweepLeft[kSweepFrames] = {};
-	double sweepRight[kSweepFrames] = {};
 
 	// setState runs on the main thread while process may run on the audio
 	// thread. Rather than both writing the same fields, setState publishes the
