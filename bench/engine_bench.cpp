@@ -162,14 +162,22 @@ public:
 	void Finalize () override
 	{
 		ConsoleReporter::Finalize ();
-		const auto baseline = nsPerFrame.find ("SinBaseline");
-		if (baseline == nsPerFrame.end ())
+		// The baseline runs first and last; the faster of the two is the one
+		// least disturbed by the rest of the machine.
+		double baseline = 0.;
+		for (const char* name : {"SinBaseline", "SinBaseline/again"})
+		{
+			const auto found = nsPerFrame.find (name);
+			if (found != nsPerFrame.end () && (baseline == 0. || found->second < baseline))
+				baseline = found->second;
+		}
+		if (baseline == 0.)
 			return;
 		std::printf ("\n%-40s %10s %10s\n", "per stereo frame", "ns", "/baseline");
-		std::printf ("%-40s %10.2f %10.2f\n", "SinBaseline", baseline->second, 1.0);
+		std::printf ("%-40s %10.2f %10.2f\n", "SinBaseline", baseline, 1.0);
 		for (const auto& [name, ns] : nsPerFrame)
-			if (name != "SinBaseline")
-				std::printf ("%-40s %10.2f %10.2f\n", name.c_str (), ns, ns / baseline->second);
+			if (name.rfind ("SinBaseline", 0) != 0)
+				std::printf ("%-40s %10.2f %10.2f\n", name.c_str (), ns, ns / baseline);
 
 		std::printf ("\n");
 		for (const char* size : {"32", "64"})
@@ -221,6 +229,7 @@ int main (int argc, char** argv)
 	                                             Input::DecayingSilence));
 	all.push_back (benchmark::RegisterBenchmark ("Engine64/block:512/silence", BM_Engine<double>, 512, false,
 	                                             Input::DecayingSilence));
+	all.push_back (benchmark::RegisterBenchmark ("SinBaseline/again", BM_SinBaseline));
 	for (auto* bench : all)
 		bench->ComputeStatistics ("min", [] (const std::vector<double>& v) {
 			return *std::min_element (v.begin (), v.end ());
