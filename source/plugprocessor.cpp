@@ -227,8 +227,11 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 	// them gives the same targets as one after each queue.
 	const bool stateTaken = takeNewState ();
 	if (applyParameterChanges (data.inputParameterChanges) || stateTaken)
+	{
 		updateTargets (false);
-	stateToMain.write ({paramState (), audioSerial});
+		// Only a block that may have changed the values has anything new for getState.
+		stateToMain.write ({paramState (), audioSerial});
+	}
 
 	if (data.numInputs == 0 || data.numOutputs == 0 || !data.inputs || !data.outputs)
 		return kResultOk;

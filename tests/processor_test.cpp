@@ -135,6 +135,22 @@ TEST (ProcessorStateTest, AcceptedStreamsAreStoredBitForBit)
 	}
 }
 
+TEST (ProcessorStateTest, SavedStateFollowsAutomation)
+{
+	// A host saves the project after automation or editor edits have moved the
+	// values: the state must hold them, in later blocks without changes too.
+	ProcessorHost host;
+	host.set ({{kLevelId, 0.25}, {kMixId, 0.125}, {kBypassId, 1.}});
+	const Bytes expected = stateBytes ({0.25, 0.527507, 0.5, 0.5, 0.15, 0.5, 0.125}, 1);
+	Bytes bytes;
+	for (int block = 0; block < 2; ++block)
+	{
+		ASSERT_EQ (host->getState (bytes), kResultOk);
+		EXPECT_EQ (bytes, expected) << "block " << block;
+		host.set ({});
+	}
+}
+
 TEST (ProcessorStateTest, RefusedStreamsChangeNothing)
 {
 	const double nan = std::numeric_limits<double>::quiet_NaN ();
