@@ -538,16 +538,12 @@ TEST_F (ControllerTest, EditController2Defaults)
 }
 
 //------------------------------------------------------------------------
-// Processor and controller agree, end to end through the host library. Skips
-// while the processor answers getState with kNotImplemented.
+// Processor and controller agree, end to end through the host library.
 //------------------------------------------------------------------------
 TEST_F (ControllerTest, ProcessorStateReachesTheController)
 {
 	std::vector<uint8_t> bytes;
-	const tresult result = plugin->getState (bytes);
-	if (result == kNotImplemented)
-		GTEST_SKIP () << "the processor's getState is not implemented on this branch yet";
-	ASSERT_EQ (result, kResultOk);
+	ASSERT_EQ (plugin->getState (bytes), kResultOk);
 
 	auto check = [&] (const std::vector<uint8_t>& state) {
 		ASSERT_EQ (state.size (), 68u);
