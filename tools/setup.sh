@@ -11,6 +11,9 @@ packages=(
   juce-modules-source-data
   googletest libgtest-dev libbenchmark-dev
   libsndfile1-dev
+  # the editor: drawing, fonts, the X11 window, the description parser
+  libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
+  libxcb1-dev libexpat1-dev
 )
 if [ "${WITH_WINDOWS:-1}" = "1" ]; then
   packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64)

@@ -1,0 +1,76 @@
+//------------------------------------------------------------------------
+// The root view: owns the platform window, routes its events to the views,
+// draws what was invalidated, holds the keyboard focus and the scale factor.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "cviewcontainer.h"
+#include "platform/iplatformframe.h"
+
+namespace VSTGUI {
+
+class CFrame;
+
+/** Sees mouse-downs before any view; the editor uses it for the right
+    click (the host's context menu). */
+class IMouseObserver
+{
+public:
+	virtual ~IMouseObserver () noexcept = default;
+	/** kMouseEventHandled stops the event from reaching the views. */
+	virtual CMouseEventResult onMouseDown (CFrame* frame, const CPoint& where,
+	                                       const CButtonState& buttons) = 0;
+};
+
+class CFrame : public CViewContainer, public IPlatformFrameCallback
+{
+public:
+	explicit CFrame (const CRect& size);
+
+	/** Opens the platform window inside parent; false when it cannot. */
+	bool open (void* parent, PlatformType type, double scaleFactor = 1.);
+	/** Closes the window and releases the frame's own reference. */
+	void close ();
+	bool isOpen () const { return platformFrame != nullptr; }
+	IPlatformFrame* getPlatformFrame () const { return platformFrame; }
+
+	/** Device pixels per point; resizes the window. */
+	void setScaleFactor (double factor);
+	double getScaleFactor () const;
+
+	void setFocusView (CView* view);
+	CView* getFocusView () const { return focusView; }
+	void registerMouseObserver (IMouseObserver* observer) { mouseObserver = observer; }
+	void unregisterMouseObserver (IMouseObserver*) { mouseObserver = nullptr; }
+	/** A view leaving the frame drops the focus and the mouse-down routing. */
+	void onViewRemoved (CView* view);
+
+	//--- CView ---
+	void setViewSize (const CRect& rect, bool invalid = true) override;
+	void invalidRect (const CRect& rect) override;
+	int32_t onKeyDown (VstKeyCode& keyCode) override;
+	int32_t onKeyUp (VstKeyCode& keyCode) override;
+	bool attached (CView* parent) override;
+
+	//--- IPlatformFrameCallback ---
+	void platformDrawRect (CDrawContext* context, const CRect& rect) override;
+	CMouseEventResult platformOnMouseDown (CPoint& where, const CButtonState& buttons) override;
+	CMouseEventResult platformOnMouseMoved (CPoint& where, const CButtonState& buttons) override;
+	CMouseEventResult platformOnMouseUp (CPoint& where, const CButtonState& buttons) override;
+	CMouseEventResult platformOnMouseExited (CPoint& where, const CButtonState& buttons) override;
+	bool platformOnMouseWheel (const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
+	                           const CButtonState& buttons) override;
+	bool platformOnKeyDown (VstKeyCode& keyCode) override;
+	bool platformOnKeyUp (VstKeyCode& keyCode) override;
+	void platformOnActivate (bool state) override;
+
+protected:
+	void beforeDelete () override;
+
+private:
+	SharedPointer<IPlatformFrame> platformFrame;
+	CView* focusView {nullptr};
+	IMouseObserver* mouseObserver {nullptr};
+};
+
+} // namespace VSTGUI

@@ -1,0 +1,66 @@
+//------------------------------------------------------------------------
+// The window a CFrame lives in: a child window of the host's (xcb, HWND) or
+// an offscreen image. It reports events to its callback (the CFrame) in
+// points and draws through a CDrawContext of its own.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "../cdrawcontext.h"
+#include "../crect.h"
+
+namespace VSTGUI {
+
+class IPlatformFrameCallback
+{
+public:
+	virtual ~IPlatformFrameCallback () = default;
+
+	/** Draw the views touching rect (points) into context. */
+	virtual void platformDrawRect (CDrawContext* context, const CRect& rect) = 0;
+	virtual CMouseEventResult platformOnMouseDown (CPoint& where, const CButtonState& buttons) = 0;
+	virtual CMouseEventResult platformOnMouseMoved (CPoint& where, const CButtonState& buttons) = 0;
+	virtual CMouseEventResult platformOnMouseUp (CPoint& where, const CButtonState& buttons) = 0;
+	virtual CMouseEventResult platformOnMouseExited (CPoint& where, const CButtonState& buttons) = 0;
+	virtual bool platformOnMouseWheel (const CPoint& where, const CMouseWheelAxis& axis,
+	                                   const float& distance, const CButtonState& buttons) = 0;
+	/** true when a view used the key. */
+	virtual bool platformOnKeyDown (VstKeyCode& keyCode) = 0;
+	virtual bool platformOnKeyUp (VstKeyCode& keyCode) = 0;
+	/** The window gained or lost the keyboard focus. */
+	virtual void platformOnActivate (bool state) = 0;
+};
+
+/** Which kind of window to make. */
+enum class PlatformType
+{
+	kX11EmbedWindowID, // parent is an X11 window id (xcb_window_t in a pointer)
+	kHWND,             // parent is an HWND
+	kOffscreen,        // parent is unused: an image the tests and snapshots read
+};
+
+class IPlatformFrame : public CBaseObject
+{
+public:
+	/** Size in points; the platform scales it to device pixels. */
+	virtual bool setSize (const CRect& newSize) = 0;
+	virtual bool getSize (CRect& size) const = 0;
+	/** Marks rect (points) for redrawing; drawing happens later, on the UI
+	    thread, for the union of what was marked. */
+	virtual void invalidRect (const CRect& rect) = 0;
+	/** Device pixels per point; changing it resizes the window. */
+	virtual void setScaleFactor (double factor) = 0;
+	virtual double getScaleFactor () const = 0;
+	/** Asks for the keyboard focus (a click into a text edit). */
+	virtual void takeFocus () = 0;
+	/** Mouse capture while a drag runs (Windows); others may ignore it. */
+	virtual void setMouseCapture (bool /*state*/) {}
+	virtual PlatformType getPlatformType () const = 0;
+	/** The native window: xcb_window_t (as uintptr_t) or HWND; null offscreen. */
+	virtual void* getPlatformRepresentation () const = 0;
+
+protected:
+	explicit IPlatformFrame (IPlatformFrameCallback* callback) : callback (callback) {}
+	IPlatformFrameCallback* callback;
+};
+
+} // namespace VSTGUI

@@ -1,0 +1,25 @@
+//------------------------------------------------------------------------
+// A repeating timer on the UI thread: the host's run loop on Linux, Win32
+// timers on Windows, a manual pump offscreen.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "../vstguibase.h"
+
+namespace VSTGUI {
+
+class IPlatformTimerCallback
+{
+public:
+	virtual ~IPlatformTimerCallback () = default;
+	virtual void fire () = 0;
+};
+
+class IPlatformTimer : public CBaseObject
+{
+public:
+	virtual bool start (uint32_t milliseconds) = 0;
+	virtual bool stop () = 0;
+};
+
+} // namespace VSTGUI
