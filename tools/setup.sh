@@ -14,6 +14,10 @@ packages=(
   # the editor: drawing, fonts, the X11 window, the description parser
   libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
   libxcb1-dev libexpat1-dev
+  # keyboard in the editor window (keymap and key texts through XKB)
+  libxkbcommon-x11-dev
+  # the window tests: a virtual X server and synthetic input
+  xvfb xauth libxcb-xtest0-dev
 )
 if [ "${WITH_WINDOWS:-1}" = "1" ]; then
   packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64)
