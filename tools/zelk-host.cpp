@@ -9,7 +9,12 @@
 //       plain values in the parameter's units (Frequency=1200, Mix=50)
 //   zelk-host demo-input OUT.wav [SECONDS]
 //       a test signal to render: noise bursts and a sawtooth chord, 48 kHz
+//   zelk-host editor BUNDLE [--scale F]
+//       the plug-in's editor in a window; prints every edit it makes
+//   zelk-host snapshot BUNDLE OUT.png [--scale F]
+//       a picture of the editor (needs an X display)
 //------------------------------------------------------------------------
+#include "vst3host/editorcommands.h"
 #include "vst3host/module.h"
 #include "vst3host/render.h"
 #include "vst3host/text.h"
@@ -34,7 +39,9 @@ int usage ()
 	              "usage: zelk-host info BUNDLE\n"
 	              "       zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N]\n"
 	              "                        [--param Name=value]... [--automation FILE]\n"
-	              "       zelk-host demo-input OUT.wav [SECONDS]\n");
+	              "       zelk-host demo-input OUT.wav [SECONDS]\n"
+	              "       zelk-host editor BUNDLE [--scale F]\n"
+	              "       zelk-host snapshot BUNDLE OUT.png [--scale F]\n");
 	return 2;
 }
 
@@ -184,5 +191,9 @@ int main (int argc, char* argv[])
 		return renderFile (argc, argv);
 	if ((argc == 3 || argc == 4) && std::strcmp (argv[1], "demo-input") == 0)
 		return writeDemoInput (argv[2], argc == 4 ? std::atof (argv[3]) : 6.0);
+	if (argc >= 2 && std::strcmp (argv[1], "editor") == 0)
+		return vst3host::editorCommand (argc, argv);
+	if (argc >= 2 && std::strcmp (argv[1], "snapshot") == 0)
+		return vst3host::snapshotCommand (argc, argv);
 	return usage ();
 }

@@ -1,0 +1,146 @@
+//------------------------------------------------------------------------
+// zelk-host's editor subcommands.
+//------------------------------------------------------------------------
+#include "vst3host/editorcommands.h"
+
+#include "vst3host/editorhost.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace vst3host {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+
+void onSignal (int)
+{
+	const char byte = 1;
+	// Nothing else is safe in a signal handler; the run loop sees the pipe.
+	[[maybe_unused]] ssize_t written = ::write (signalPipe[1], &byte, 1);
+}
+
+//------------------------------------------------------------------------
+int fail (const std::string& error)
+{
+	std::fprintf (stderr, "zelk-host: %s\n", error.c_str ());
+	return 1;
+}
+
+//------------------------------------------------------------------------
+// BUNDLE [OUT] [--scale F]: the positional arguments after the subcommand.
+bool parseArguments (int argc, char* argv[], size_t positionals, std::vector<std::string>& out,
+                     double& scale)
+{
+	for (int i = 2; i < argc; ++i)
+	{
+		if (std::strcmp (argv[i], "--scale") == 0 && i + 1 < argc)
+		{
+			char* end = nullptr;
+			scale = std::strtod (argv[++i], &end);
+			if (*end != '\0' || !(scale >= 0.5 && scale <= 4.0))
+				return false;
+		}
+		else if (argv[i][0] == '-')
+			return false;
+		else
+			out.push_back (argv[i]);
+	}
+	return out.size () == positionals;
+}
+
+//------------------------------------------------------------------------
+int usage ()
+{
+	std::fprintf (stderr, "usage: zelk-host editor BUNDLE [--scale F]\n"
+	                      "       zelk-host snapshot BUNDLE OUT.png [--scale F]\n");
+	return 2;
+}
+
+} // namespace
+
+//------------------------------------------------------------------------
+int editorCommand (int argc, char* argv[])
+{
+	std::vector<std::string> args;
+	double scale = 1.0;
+	if (!parseArguments (argc, argv, 1, args, scale))
+		return usage ();
+
+	std::string error;
+	auto module = Module::load (args[0], error);
+	if (!module)
+		return fail (error);
+	EditorHost::Options options;
+	options.scale = scale;
+	options.editLog = stdout;
+	auto host = EditorHost::open (*module, options, error);
+	if (!host)
+		return fail (error);
+	if (host->scale () != scale)
+		std::fprintf (stderr, "zelk-host: the editor does not scale; shown at 1x\n");
+
+	if (::pipe2 (signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+		return fail ("cannot make a pipe for the signals");
+	bool quit = false;
+	host->runLoop ().addHostHandler (signalPipe[0], [&quit] {
+		char bytes[16];
+		while (::read (signalPipe[0], bytes, sizeof (bytes)) > 0)
+			quit = true;
+	});
+	struct sigaction action {};
+	action.sa_handler = onSignal;
+	sigemptyset (&action.sa_mask);
+	sigaction (SIGINT, &action, nullptr);
+	sigaction (SIGTERM, &action, nullptr);
+
+	std::printf ("editor open (%d x %d); close the window or press Ctrl+C to quit\n",
+	             host->viewSize ().getWidth (), host->viewSize ().getHeight ());
+	std::fflush (stdout);
+	while (!quit && !host->closeRequested ())
+		host->runLoop ().runOnce (std::chrono::milliseconds (500));
+
+	host->runLoop ().removeHostHandler (signalPipe[0]);
+	host.reset ();
+	::close (signalPipe[0]);
+	::close (signalPipe[1]);
+	return 0;
+}
+
+//------------------------------------------------------------------------
+int snapshotCommand (int argc, char* argv[])
+{
+	std::vector<std::string> args;
+	double scale = 1.0;
+	if (!parseArguments (argc, argv, 2, args, scale))
+		return usage ();
+
+	std::string error;
+	auto module = Module::load (args[0], error);
+	if (!module)
+		return fail (error);
+	EditorHost::Options options;
+	options.scale = scale;
+	options.forCapture = true;
+	auto host = EditorHost::open (*module, options, error);
+	if (!host)
+		return fail (error);
+	if (host->scale () != scale)
+		return fail ("the editor does not accept the scale factor");
+	if (!host->waitUntilDrawn ())
+		return fail ("the editor's window did not appear");
+	Image image;
+	if (!host->window ().capture (image, error) || !writePng (image, args[1], error))
+		return fail (error);
+	std::printf ("wrote %s (%d x %d)\n", args[1].c_str (), image.width, image.height);
+	return 0;
+}
+
+} // namespace vst3host
