@@ -176,8 +176,8 @@ void drawHeaderMotif (cairo_t* cr)
 		}
 		cairo_pattern_t* fade = cairo_pattern_create_linear (x0, 0., x1, 0.);
 		addStop (fade, 0., hex (0x4fd6c8, 0.));
-		addStop (fade, 0.45, hex (0x4fd6c8, 0.10 - curve * 0.025));
-		addStop (fade, 1., hex (0x4fd6c8, 0.02));
+		addStop (fade, 0.45, hex (0x4fd6c8, 0.16 - curve * 0.04));
+		addStop (fade, 1., hex (0x4fd6c8, 0.03));
 		cairo_set_source (cr, fade);
 		cairo_set_line_width (cr, 1.2);
 		cairo_stroke (cr);
