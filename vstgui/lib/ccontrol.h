@@ -5,6 +5,7 @@
 #pragma once
 
 #include "cview.h"
+#include "cvstguitimer.h"
 
 namespace VSTGUI {
 
@@ -56,6 +57,15 @@ public:
 
 	bool isDirty () const;
 	void setDirty (bool val = true) override;
+	/** Ends a pending wheel edit while the listener is still there. */
+	bool removed (CView* parent) override;
+
+	/** A wheel turn is an edit of its own: the first turn begins it, and it
+	    ends once the wheel has rested for a moment (or at the next click). */
+	void onMouseWheelEditing ();
+	void endMouseWheelEditing ();
+	bool isMouseWheelEditing () const { return wheelEditTimer != nullptr; }
+	static constexpr uint32_t kWheelEditEndDelay = 500; // milliseconds
 
 	/** Alt alone with the left button sets the default value. */
 	static int32_t kDefaultValueModifier;
@@ -63,12 +73,14 @@ public:
 	static int32_t kZoomModifier;
 
 protected:
+	/** Calls proc for each extra listener still registered at its turn. */
 	template <class Proc>
 	void forEachControlListener (Proc proc)
 	{
 		auto copy = subListeners;
 		for (auto* l : copy)
-			proc (l);
+			if (std::find (subListeners.begin (), subListeners.end (), l) != subListeners.end ())
+				proc (l);
 	}
 
 	IControlListener* listener;
@@ -81,6 +93,9 @@ protected:
 	float vmin {0.f};
 	float vmax {1.f};
 	float wheelInc {0.1f};
+
+private:
+	SharedPointer<CVSTGUITimer> wheelEditTimer;
 };
 
 } // namespace VSTGUI

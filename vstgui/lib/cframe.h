@@ -11,6 +11,14 @@ namespace VSTGUI {
 
 class CFrame;
 
+/** How knobs follow the mouse: the host's knob mode. */
+enum CKnobMode
+{
+	kCircularMode = 0,
+	kRelativCircularMode,
+	kLinearMode
+};
+
 /** Sees mouse-downs before any view; the editor uses it for the right
     click (the host's context menu). */
 class IMouseObserver
@@ -37,6 +45,10 @@ public:
 	/** Device pixels per point; resizes the window. */
 	void setScaleFactor (double factor);
 	double getScaleFactor () const;
+
+	/** The knob mode every knob in this frame follows (CKnobMode). */
+	void setKnobMode (int32_t mode) { knobMode = mode; }
+	int32_t getKnobMode () const { return knobMode; }
 
 	void setFocusView (CView* view);
 	CView* getFocusView () const { return focusView; }
@@ -71,6 +83,8 @@ private:
 	SharedPointer<IPlatformFrame> platformFrame;
 	CView* focusView {nullptr};
 	IMouseObserver* mouseObserver {nullptr};
+	double scaleFactor {1.};
+	int32_t knobMode {kCircularMode};
 };
 
 } // namespace VSTGUI

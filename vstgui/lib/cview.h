@@ -9,6 +9,7 @@
 #include "crect.h"
 #include "iviewlistener.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace VSTGUI {
@@ -16,6 +17,7 @@ namespace VSTGUI {
 class CFrame;
 class CViewContainer;
 class IController;
+class UIViewFactory;
 
 class CView : public CBaseObject
 {
@@ -105,12 +107,15 @@ public:
 protected:
 	/** Runs once, when the last reference goes, before the destructor. */
 	virtual void beforeDelete ();
+	/** Calls proc for each listener; one that unregisters meanwhile (it may
+	    be gone) is skipped. */
 	template <class Proc>
 	void forEachViewListener (Proc proc)
 	{
 		auto copy = viewListeners;
 		for (auto* l : copy)
-			proc (l);
+			if (std::find (viewListeners.begin (), viewListeners.end (), l) != viewListeners.end ())
+				proc (l);
 	}
 
 	CRect size;
@@ -129,6 +134,9 @@ private:
 	bool transparent {false};
 	bool attachedFlag {false};
 	bool wantsFocusFlag {false};
+
+	friend class UIViewFactory;
+	IdStringPtr viewClassName {nullptr}; // the description class it was built as
 };
 
 } // namespace VSTGUI

@@ -9,6 +9,7 @@
 #include "iplatformframe.h"
 #include "iplatformtimer.h"
 
+#include <memory>
 #include <string>
 
 namespace VSTGUI {
@@ -42,6 +43,10 @@ public:
 private:
 	UTF8String resourceBasePath;
 };
+
+/** The factory of the platform the library is built for; each platform's
+    own file defines it (linux/linuxfactory.cpp, win32/win32factory.cpp). */
+std::unique_ptr<IPlatformFactory> createPlatformFactory (void* instance);
 
 /** Makes the platform factory (once; later calls only count). instance:
     the module handle on Windows, unused elsewhere. */

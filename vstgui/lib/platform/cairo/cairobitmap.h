@@ -1,0 +1,36 @@
+//------------------------------------------------------------------------
+// A bitmap held as a cairo image surface.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "../iplatformbitmap.h"
+
+#include <cairo.h>
+
+namespace VSTGUI {
+
+class CairoBitmap : public IPlatformBitmap
+{
+public:
+	/** Takes a reference to surface, an image surface. */
+	CairoBitmap (cairo_surface_t* surface, double scaleFactor);
+	~CairoBitmap () noexcept override;
+
+	/** Decodes PNG bytes; null when they are no valid PNG image. */
+	static SharedPointer<CairoBitmap> createFromPNG (const void* data, size_t size, double scaleFactor);
+	/** A transparent image of that many pixels, to draw into (tests, offscreen
+	    images). */
+	static SharedPointer<CairoBitmap> create (int32_t pixelWidth, int32_t pixelHeight,
+	                                         double scaleFactor = 1.);
+
+	int32_t getPixelWidth () const override;
+	int32_t getPixelHeight () const override;
+	double getScaleFactor () const override { return scaleFactor; }
+	cairo_surface_t* getSurface () const { return surface; }
+
+private:
+	cairo_surface_t* surface;
+	double scaleFactor;
+};
+
+} // namespace VSTGUI

@@ -1,0 +1,307 @@
+//------------------------------------------------------------------------
+// Drawing with cairo.
+//------------------------------------------------------------------------
+#include "cairodrawcontext.h"
+
+#include "cairobitmap.h"
+#include "cairofont.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VSTGUI {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+double toRadians (double degrees)
+{
+	return degrees * kPi / 180.;
+}
+
+// cairo's fixed-point coordinates overflow long before the "no clip"
+// rectangle of the state does.
+CCoord clampCoordinate (CCoord c)
+{
+	return std::min (std::max (c, -1.e6), 1.e6);
+}
+
+void roundRectPath (cairo_t* cr, const CRect& r, CCoord radius)
+{
+	radius = std::min ({radius, r.getWidth () / 2., r.getHeight () / 2.});
+	if (radius <= 0.)
+	{
+		cairo_rectangle (cr, r.left, r.top, r.getWidth (), r.getHeight ());
+		return;
+	}
+	cairo_new_sub_path (cr);
+	cairo_arc (cr, r.right - radius, r.top + radius, radius, -kPi / 2., 0.);
+	cairo_arc (cr, r.right - radius, r.bottom - radius, radius, 0., kPi / 2.);
+	cairo_arc (cr, r.left + radius, r.bottom - radius, radius, kPi / 2., kPi);
+	cairo_arc (cr, r.left + radius, r.top + radius, radius, kPi, 3. * kPi / 2.);
+	cairo_close_path (cr);
+}
+
+} // namespace
+
+//------------------------------------------------------------------------
+CairoDrawContext::CairoDrawContext (cairo_surface_t* surface, double scaleFactor)
+: CDrawContext (scaleFactor), cr (cairo_create (surface)), fontOptions (cairo_font_options_create ())
+{
+	// Grey antialiasing and unhinted metrics: the same text at every scale
+	// factor and on every screen.
+	cairo_font_options_set_antialias (fontOptions, CAIRO_ANTIALIAS_GRAY);
+	cairo_font_options_set_hint_metrics (fontOptions, CAIRO_HINT_METRICS_OFF);
+	applyState ();
+}
+
+//------------------------------------------------------------------------
+CairoDrawContext::~CairoDrawContext () noexcept
+{
+	cairo_surface_flush (cairo_get_target (cr));
+	cairo_font_options_destroy (fontOptions);
+	cairo_destroy (cr);
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::stateChanged ()
+{
+	applyState ();
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::applyState ()
+{
+	const auto& state = getState ();
+	cairo_reset_clip (cr);
+	cairo_identity_matrix (cr);
+	cairo_scale (cr, getScaleFactor (), getScaleFactor ());
+	const CRect& clip = state.clip;
+	const CCoord left = clampCoordinate (clip.left), top = clampCoordinate (clip.top);
+	cairo_rectangle (cr, left, top, clampCoordinate (clip.right) - left, clampCoordinate (clip.bottom) - top);
+	cairo_clip (cr);
+	cairo_translate (cr, state.offset.x, state.offset.y);
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::setSourceColor (const CColor& color)
+{
+	cairo_set_source_rgba (cr, color.normRed (), color.normGreen (), color.normBlue (),
+	                       color.normAlpha () * getGlobalAlpha ());
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::applyLineAndMode ()
+{
+	cairo_set_line_width (cr, getLineWidth ());
+	cairo_set_antialias (cr, (getDrawMode () & kAntiAliasing) ? CAIRO_ANTIALIAS_DEFAULT : CAIRO_ANTIALIAS_NONE);
+}
+
+//------------------------------------------------------------------------
+CCoord CairoDrawContext::strokeAlignment () const
+{
+	const double devicePixels = std::round (getLineWidth () * getScaleFactor ());
+	if (static_cast<int64_t> (devicePixels) % 2 == 1)
+		return 0.5 / getScaleFactor ();
+	return 0.;
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::fillOrStroke (CDrawStyle style)
+{
+	switch (style)
+	{
+		case kDrawFilled:
+			setSourceColor (getFillColor ());
+			cairo_fill (cr);
+			break;
+		case kDrawFilledAndStroked:
+			setSourceColor (getFillColor ());
+			cairo_fill_preserve (cr);
+			setSourceColor (getFrameColor ());
+			cairo_stroke (cr);
+			break;
+		case kDrawStroked:
+			setSourceColor (getFrameColor ());
+			cairo_stroke (cr);
+			break;
+	}
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::drawLine (const CPoint& start, const CPoint& end)
+{
+	applyLineAndMode ();
+	const CCoord a = strokeAlignment ();
+	cairo_move_to (cr, start.x + a, start.y + a);
+	cairo_line_to (cr, end.x + a, end.y + a);
+	setSourceColor (getFrameColor ());
+	cairo_stroke (cr);
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::drawRect (const CRect& rect, CDrawStyle style)
+{
+	applyLineAndMode ();
+	CRect r (rect);
+	r.normalize ();
+	if (style != kDrawStroked)
+	{
+		cairo_rectangle (cr, r.left, r.top, r.getWidth (), r.getHeight ());
+		setSourceColor (getFillColor ());
+		cairo_fill (cr);
+	}
+	if (style != kDrawFilled)
+	{
+		// The frame lies inside the rectangle.
+		const CCoord half = getLineWidth () / 2.;
+		r.inset (half, half);
+		cairo_rectangle (cr, r.left, r.top, r.getWidth (), r.getHeight ());
+		setSourceColor (getFrameColor ());
+		cairo_stroke (cr);
+	}
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::drawRoundRect (const CRect& rect, CCoord radius, CDrawStyle style)
+{
+	applyLineAndMode ();
+	CRect r (rect);
+	r.normalize ();
+	if (style != kDrawStroked)
+	{
+		roundRectPath (cr, r, radius);
+		setSourceColor (getFillColor ());
+		cairo_fill (cr);
+	}
+	if (style != kDrawFilled)
+	{
+		const CCoord half = getLineWidth () / 2.;
+		r.inset (half, half);
+		roundRectPath (cr, r, radius - half);
+		setSourceColor (getFrameColor ());
+		cairo_stroke (cr);
+	}
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::drawEllipse (const CRect& rect, CDrawStyle style)
+{
+	drawArc (rect, 0.f, 360.f, style);
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::drawArc (const CRect& rect, float startAngle, float endAngle, CDrawStyle style)
+{
+	applyLineAndMode ();
+	CRect r (rect);
+	r.normalize ();
+	if (r.isEmpty ())
+		return;
+	const bool fullCircle = std::abs (endAngle - startAngle) >= 360.f;
+	const CPoint center = r.getCenter ();
+	cairo_new_path (cr);
+	cairo_save (cr);
+	cairo_translate (cr, center.x, center.y);
+	cairo_scale (cr, r.getWidth () / 2., r.getHeight () / 2.);
+	if (style != kDrawStroked && !fullCircle)
+		cairo_move_to (cr, 0., 0.); // a pie
+	cairo_arc (cr, 0., 0., 1., toRadians (startAngle), toRadians (endAngle));
+	if (style != kDrawStroked && !fullCircle)
+		cairo_close_path (cr);
+	cairo_restore (cr);
+	fillOrStroke (style);
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha)
+{
+	if (!bitmap)
+		return;
+	auto* image = dynamic_cast<CairoBitmap*> (bitmap->getBestPlatformBitmapForScaleFactor (getScaleFactor ()));
+	if (!image)
+		return;
+	const double imageScale = image->getScaleFactor ();
+	cairo_save (cr);
+	cairo_rectangle (cr, dest.left, dest.top, dest.getWidth (), dest.getHeight ());
+	cairo_clip (cr);
+	cairo_translate (cr, dest.left - offset.x, dest.top - offset.y);
+	cairo_scale (cr, 1. / imageScale, 1. / imageScale);
+	cairo_set_source_surface (cr, image->getSurface (), 0., 0.);
+	// One image pixel on one device pixel needs no filtering at all.
+	if (imageScale == getScaleFactor ())
+		cairo_pattern_set_filter (cairo_get_source (cr), CAIRO_FILTER_NEAREST);
+	cairo_paint_with_alpha (cr, alpha * getGlobalAlpha ());
+	cairo_restore (cr);
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::selectFont (bool antialias)
+{
+	CFontRef font = getFont () ? getFont () : kSystemFont;
+	const std::string& family = resolveFontFamily (font->getName ().getString ());
+	cairo_select_font_face (cr, family.c_str (),
+	                        (font->getStyle () & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+	                        (font->getStyle () & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+	cairo_set_font_size (cr, font->getSize ());
+	cairo_font_options_set_antialias (fontOptions, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
+	cairo_set_font_options (cr, fontOptions);
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::drawString (const UTF8String& string, const CRect& rect, CHoriTxtAlign hAlign,
+                                   bool antialias)
+{
+	if (string.empty ())
+		return;
+	cairo_save (cr);
+	selectFont (antialias);
+	cairo_font_extents_t fontExtents;
+	cairo_font_extents (cr, &fontExtents);
+	cairo_text_extents_t textExtents;
+	cairo_text_extents (cr, string.data (), &textExtents);
+
+	CCoord x = rect.left;
+	if (hAlign == kCenterText)
+		x = rect.left + (rect.getWidth () - textExtents.x_advance) / 2.;
+	else if (hAlign == kRightText)
+		x = rect.right - textExtents.x_advance;
+	// The line's ink centred vertically, the baseline on a whole device pixel.
+	CCoord y = rect.top + rect.getHeight () / 2. + (fontExtents.ascent - fontExtents.descent) / 2.;
+	const double scale = getScaleFactor ();
+	x = std::round (x * scale) / scale;
+	y = std::round (y * scale) / scale;
+
+	cairo_rectangle (cr, rect.left, rect.top, rect.getWidth (), rect.getHeight ());
+	cairo_clip (cr);
+	setSourceColor (getFontColor ());
+	cairo_move_to (cr, x, y);
+	cairo_show_text (cr, string.data ());
+	cairo_restore (cr);
+}
+
+//------------------------------------------------------------------------
+CCoord CairoDrawContext::getStringWidth (const UTF8String& string)
+{
+	if (string.empty ())
+		return 0.;
+	cairo_save (cr);
+	selectFont (true);
+	cairo_text_extents_t extents;
+	cairo_text_extents (cr, string.data (), &extents);
+	cairo_restore (cr);
+	return extents.x_advance;
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::clearRect (const CRect& rect)
+{
+	cairo_save (cr);
+	cairo_rectangle (cr, rect.left, rect.top, rect.getWidth (), rect.getHeight ());
+	cairo_set_operator (cr, CAIRO_OPERATOR_CLEAR);
+	cairo_fill (cr);
+	cairo_restore (cr);
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,138 @@
+//------------------------------------------------------------------------
+// The offscreen frame.
+//------------------------------------------------------------------------
+#include "offscreenframe.h"
+
+#include "../cairo/cairodrawcontext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace VSTGUI {
+
+//------------------------------------------------------------------------
+OffscreenFrame::OffscreenFrame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor)
+: IPlatformFrame (callback), size (size), scaleFactor (scaleFactor > 0. ? scaleFactor : 1.)
+{
+	createSurface ();
+}
+
+//------------------------------------------------------------------------
+OffscreenFrame::~OffscreenFrame () noexcept
+{
+	cairo_surface_destroy (surface);
+}
+
+//------------------------------------------------------------------------
+void OffscreenFrame::createSurface ()
+{
+	if (surface)
+		cairo_surface_destroy (surface);
+	const auto width = static_cast<int> (std::ceil (size.getWidth () * scaleFactor));
+	const auto height = static_cast<int> (std::ceil (size.getHeight () * scaleFactor));
+	surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, std::max (width, 1), std::max (height, 1));
+	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
+}
+
+//------------------------------------------------------------------------
+bool OffscreenFrame::setSize (const CRect& newSize)
+{
+	size = newSize;
+	createSurface ();
+	return true;
+}
+
+//------------------------------------------------------------------------
+bool OffscreenFrame::getSize (CRect& result) const
+{
+	result = size;
+	return true;
+}
+
+//------------------------------------------------------------------------
+void OffscreenFrame::invalidRect (const CRect& rect)
+{
+	dirtyRect.unite (rect);
+}
+
+//------------------------------------------------------------------------
+void OffscreenFrame::setScaleFactor (double factor)
+{
+	if (factor <= 0. || factor == scaleFactor)
+		return;
+	scaleFactor = factor;
+	createSurface ();
+}
+
+//------------------------------------------------------------------------
+CRect OffscreenFrame::drawDirty ()
+{
+	CRect area (dirtyRect);
+	dirtyRect = CRect ();
+	area.bound (CRect (0, 0, size.getWidth (), size.getHeight ()));
+	if (area.isEmpty ())
+		return CRect ();
+	// Whole device pixels, so no edge pixel is left half drawn.
+	area = CRect (std::floor (area.left * scaleFactor) / scaleFactor,
+	              std::floor (area.top * scaleFactor) / scaleFactor,
+	              std::ceil (area.right * scaleFactor) / scaleFactor,
+	              std::ceil (area.bottom * scaleFactor) / scaleFactor);
+	draw (area);
+	return area;
+}
+
+//------------------------------------------------------------------------
+void OffscreenFrame::drawAll ()
+{
+	dirtyRect = CRect ();
+	draw (CRect (0, 0, size.getWidth (), size.getHeight ()));
+}
+
+//------------------------------------------------------------------------
+void OffscreenFrame::draw (const CRect& area)
+{
+	CairoDrawContext context (surface, scaleFactor);
+	context.setClipRect (area);
+	context.clearRect (area);
+	callback->platformDrawRect (&context, area);
+}
+
+//------------------------------------------------------------------------
+CColor OffscreenFrame::getPixel (int32_t x, int32_t y) const
+{
+	if (x < 0 || y < 0 || x >= getImageWidth () || y >= getImageHeight ())
+		return CColor (0, 0, 0, 0);
+	cairo_surface_flush (surface);
+	const unsigned char* data = cairo_image_surface_get_data (surface);
+	const int stride = cairo_image_surface_get_stride (surface);
+	const auto pixel = *reinterpret_cast<const uint32_t*> (data + y * stride + x * 4);
+	const auto alpha = static_cast<uint8_t> (pixel >> 24);
+	if (alpha == 0)
+		return CColor (0, 0, 0, 0);
+	// Premultiplied in the surface.
+	auto channel = [alpha] (uint32_t c) {
+		return static_cast<uint8_t> (std::min<uint32_t> (255u, (c * 255u + alpha / 2u) / alpha));
+	};
+	return CColor (channel ((pixel >> 16) & 0xff), channel ((pixel >> 8) & 0xff), channel (pixel & 0xff), alpha);
+}
+
+//------------------------------------------------------------------------
+bool OffscreenFrame::writePNG (const std::string& path) const
+{
+	cairo_surface_flush (surface);
+	return cairo_surface_write_to_png (surface, path.c_str ()) == CAIRO_STATUS_SUCCESS;
+}
+
+//------------------------------------------------------------------------
+int32_t OffscreenFrame::getImageWidth () const
+{
+	return cairo_image_surface_get_width (surface);
+}
+
+//------------------------------------------------------------------------
+int32_t OffscreenFrame::getImageHeight () const
+{
+	return cairo_image_surface_get_height (surface);
+}
+
+} // namespace VSTGUI
