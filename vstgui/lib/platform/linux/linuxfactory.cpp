@@ -1,12 +1,17 @@
 //------------------------------------------------------------------------
-// The Linux platform factory: cairo bitmaps, and for now the offscreen
-// frame with its hand-pumped timers.
+// The Linux platform factory: cairo bitmaps; X11 child windows with the
+// host's run loop for timers while an editor is open, the offscreen frame
+// with its hand-pumped timers otherwise.
 //------------------------------------------------------------------------
 #include "../platformfactory.h"
 
 #include "../cairo/cairobitmap.h"
 #include "../offscreen/offscreenframe.h"
 #include "../offscreen/offscreentimer.h"
+#include "x11frame.h"
+#include "x11runloop.h"
+
+#include <cstdint>
 
 namespace VSTGUI {
 
@@ -16,13 +21,17 @@ class LinuxFactory : public IPlatformFactory
 {
 public:
 	SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback* callback, const CRect& size,
-	                                           void* /*parent*/, PlatformType type,
+	                                           void* parent, PlatformType type,
 	                                           double scaleFactor) override
 	{
 		switch (type)
 		{
 			case PlatformType::kOffscreen:
 				return makeOwned<OffscreenFrame> (callback, size, scaleFactor);
+			case PlatformType::kX11EmbedWindowID:
+				return X11::Frame::create (callback, size,
+				                           static_cast<uint32_t> (reinterpret_cast<uintptr_t> (parent)),
+				                           scaleFactor);
 			default:
 				return nullptr;
 		}
@@ -30,11 +39,15 @@ public:
 
 	bool isPlatformTypeSupported (PlatformType type) const override
 	{
-		return type == PlatformType::kOffscreen;
+		return type == PlatformType::kOffscreen || type == PlatformType::kX11EmbedWindowID;
 	}
 
+	// Timers made while an editor is open run on the host's loop; without
+	// one (tests, snapshots) they wait for fireOffscreenTimers.
 	SharedPointer<IPlatformTimer> createTimer (IPlatformTimerCallback* callback) override
 	{
+		if (X11::RunLoop::get ())
+			return makeOwned<X11::Timer> (callback);
 		return makeOwned<OffscreenTimer> (callback);
 	}
 

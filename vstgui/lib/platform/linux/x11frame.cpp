@@ -1,0 +1,490 @@
+//------------------------------------------------------------------------
+// The editor's window on Linux.
+//------------------------------------------------------------------------
+#include "x11frame.h"
+
+#include "../cairo/cairodrawcontext.h"
+
+#include <cairo-xcb.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace VSTGUI {
+namespace X11 {
+
+namespace {
+
+// Redraws wait at most this long after an invalidation without events.
+constexpr uint32_t kRedrawInterval = 16;
+// Two presses of one button this close in time and place are a double click.
+constexpr uint32_t kDoubleClickTime = 400;
+constexpr int kDoubleClickDistance = 4;
+// Past this many separate dirty rectangles one that holds them all is cheaper.
+constexpr size_t kMaxDirtyRects = 16;
+
+xcb_visualtype_t* findVisual (xcb_connection_t* connection, xcb_visualid_t id)
+{
+	for (auto s = xcb_setup_roots_iterator (xcb_get_setup (connection)); s.rem; xcb_screen_next (&s))
+		for (auto d = xcb_screen_allowed_depths_iterator (s.data); d.rem; xcb_depth_next (&d))
+			for (auto v = xcb_depth_visuals_iterator (d.data); v.rem; xcb_visualtype_next (&v))
+				if (v.data->visual_id == id)
+					return v.data;
+	return nullptr;
+}
+
+int32_t modifierButtons (uint16_t state)
+{
+	int32_t buttons = 0;
+	if (state & XCB_MOD_MASK_SHIFT)
+		buttons |= kShift;
+	if (state & XCB_MOD_MASK_CONTROL)
+		buttons |= kControl;
+	if (state & XCB_MOD_MASK_1)
+		buttons |= kAlt;
+	if (state & XCB_MOD_MASK_4)
+		buttons |= kApple;
+	return buttons;
+}
+
+int32_t heldButtons (uint16_t state)
+{
+	int32_t buttons = modifierButtons (state);
+	if (state & XCB_BUTTON_MASK_1)
+		buttons |= kLButton;
+	if (state & XCB_BUTTON_MASK_2)
+		buttons |= kMButton;
+	if (state & XCB_BUTTON_MASK_3)
+		buttons |= kRButton;
+	return buttons;
+}
+
+int32_t buttonOf (xcb_button_t detail)
+{
+	switch (detail)
+	{
+		case 1: return kLButton;
+		case 2: return kMButton;
+		case 3: return kRButton;
+		default: return 0;
+	}
+}
+
+} // namespace
+
+//------------------------------------------------------------------------
+SharedPointer<Frame> Frame::create (IPlatformFrameCallback* callback, const CRect& size, uint32_t parent,
+                                    double scaleFactor)
+{
+	// Events and redraws need the host's loop: without it the window would
+	// never draw, and no loop of our own may run instead.
+	if (!RunLoop::get () || parent == 0)
+		return nullptr;
+	auto frame = owned (new Frame (callback, size, scaleFactor));
+	if (!frame->open (parent))
+		return nullptr;
+	return frame;
+}
+
+//------------------------------------------------------------------------
+Frame::Frame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor)
+: IPlatformFrame (callback), size (0, 0, size.getWidth (), size.getHeight ()),
+  scaleFactor (scaleFactor > 0. ? scaleFactor : 1.)
+{
+}
+
+//------------------------------------------------------------------------
+bool Frame::open (uint32_t parent)
+{
+	connection = xcb_connect (nullptr, nullptr);
+	if (xcb_connection_has_error (connection))
+		return false;
+
+	auto* attributes = xcb_get_window_attributes_reply (
+	    connection, xcb_get_window_attributes (connection, parent), nullptr);
+	if (!attributes)
+		return false;
+	visual = findVisual (connection, attributes->visual);
+	std::free (attributes);
+	if (!visual)
+		return false;
+
+	window = xcb_generate_id (connection);
+	const uint32_t eventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+	                           XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+	                           XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
+	                           XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+	                           XCB_EVENT_MASK_FOCUS_CHANGE;
+	// Depth and visual of the host's window: cairo draws for that visual.
+	auto cookie = xcb_create_window_checked (
+	    connection, XCB_COPY_FROM_PARENT, window, parent, 0, 0, static_cast<uint16_t> (pixelWidth ()),
+	    static_cast<uint16_t> (pixelHeight ()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+	    XCB_CW_EVENT_MASK, &eventMask);
+	if (xcb_generic_error_t* error = xcb_request_check (connection, cookie))
+	{
+		std::free (error);
+		window = 0;
+		return false;
+	}
+	windowSurface = cairo_xcb_surface_create (connection, window, visual, pixelWidth (), pixelHeight ());
+	if (cairo_surface_status (windowSurface) != CAIRO_STATUS_SUCCESS)
+		return false;
+	keyboard = std::make_unique<Keyboard> (connection);
+
+	if (!connectionHandler.start (xcb_get_file_descriptor (connection),
+	                              [this] { handleEventsAndRedraw (true); }) ||
+	    !redrawTimer.start (kRedrawInterval, [this] { handleEventsAndRedraw (false); }))
+		return false;
+
+	invalidRect (size);
+	xcb_map_window (connection, window);
+	xcb_flush (connection);
+	return true;
+}
+
+//------------------------------------------------------------------------
+Frame::~Frame () noexcept
+{
+	connectionHandler.stop ();
+	redrawTimer.stop ();
+	releaseSurfaces ();
+	keyboard.reset ();
+	if (connection)
+	{
+		if (window)
+			xcb_destroy_window (connection, window);
+		xcb_flush (connection);
+		xcb_disconnect (connection);
+	}
+}
+
+//------------------------------------------------------------------------
+void Frame::releaseSurfaces ()
+{
+	if (backBuffer)
+		cairo_surface_destroy (backBuffer);
+	backBuffer = nullptr;
+	if (windowSurface)
+	{
+		// cairo keeps a device per connection; it must be finished before
+		// the connection closes, or a later connection at the same address
+		// would find it.
+		cairo_device_t* device = cairo_device_reference (cairo_surface_get_device (windowSurface));
+		cairo_surface_finish (windowSurface);
+		cairo_surface_destroy (windowSurface);
+		if (device)
+		{
+			cairo_device_finish (device);
+			cairo_device_destroy (device);
+		}
+	}
+	windowSurface = nullptr;
+}
+
+//------------------------------------------------------------------------
+int Frame::pixelWidth () const
+{
+	return std::max (1, static_cast<int> (std::lround (size.getWidth () * scaleFactor)));
+}
+
+//------------------------------------------------------------------------
+int Frame::pixelHeight () const
+{
+	return std::max (1, static_cast<int> (std::lround (size.getHeight () * scaleFactor)));
+}
+
+//------------------------------------------------------------------------
+CPoint Frame::toPoints (int16_t x, int16_t y) const
+{
+	return CPoint (x / scaleFactor, y / scaleFactor);
+}
+
+//------------------------------------------------------------------------
+bool Frame::setSize (const CRect& newSize)
+{
+	size = CRect (0, 0, newSize.getWidth (), newSize.getHeight ());
+	const uint32_t values[] = {static_cast<uint32_t> (pixelWidth ()), static_cast<uint32_t> (pixelHeight ())};
+	xcb_configure_window (connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+	cairo_xcb_surface_set_size (windowSurface, pixelWidth (), pixelHeight ());
+	xcb_flush (connection);
+	invalidRect (size);
+	return true;
+}
+
+//------------------------------------------------------------------------
+bool Frame::getSize (CRect& result) const
+{
+	result = size;
+	return true;
+}
+
+//------------------------------------------------------------------------
+void Frame::setScaleFactor (double factor)
+{
+	if (factor <= 0. || factor == scaleFactor)
+		return;
+	scaleFactor = factor;
+	setSize (size);
+}
+
+//------------------------------------------------------------------------
+void Frame::invalidRect (const CRect& rect)
+{
+	CRect r (rect);
+	r.bound (size);
+	if (r.isEmpty ())
+		return;
+	for (const auto& d : dirtyRects)
+		if (d.left <= r.left && d.top <= r.top && d.right >= r.right && d.bottom >= r.bottom)
+			return;
+	dirtyRects.erase (std::remove_if (dirtyRects.begin (), dirtyRects.end (),
+	                                  [&] (const CRect& d) {
+		                                  return r.left <= d.left && r.top <= d.top && r.right >= d.right &&
+		                                         r.bottom >= d.bottom;
+	                                  }),
+	                  dirtyRects.end ());
+	dirtyRects.push_back (r);
+	if (dirtyRects.size () > kMaxDirtyRects)
+	{
+		CRect all;
+		for (const auto& d : dirtyRects)
+			all.unite (d);
+		dirtyRects.assign (1, all);
+	}
+}
+
+//------------------------------------------------------------------------
+void Frame::takeFocus ()
+{
+	xcb_set_input_focus (connection, XCB_INPUT_FOCUS_PARENT, window, lastUserTime);
+	xcb_flush (connection);
+}
+
+//------------------------------------------------------------------------
+void* Frame::getPlatformRepresentation () const
+{
+	return reinterpret_cast<void*> (static_cast<uintptr_t> (window));
+}
+
+//------------------------------------------------------------------------
+void Frame::handleEventsAndRedraw (bool readConnection)
+{
+	auto guard = shared (this);
+	std::vector<xcb_generic_event_t*> events;
+	while (xcb_generic_event_t* event =
+	           readConnection ? xcb_poll_for_event (connection) : xcb_poll_for_queued_event (connection))
+		events.push_back (event);
+
+	for (size_t i = 0; i < events.size (); ++i)
+	{
+		// The frame's owner may close it from inside an event: the guard is
+		// then the last reference, and the callback is gone.
+		if (getNbReference () > 1)
+		{
+			const bool moreMotion = i + 1 < events.size () &&
+			                        (events[i + 1]->response_type & 0x7f) == XCB_MOTION_NOTIFY;
+			dispatch (events[i], moreMotion);
+		}
+		std::free (events[i]);
+	}
+	if (xcb_connection_has_error (connection))
+	{
+		// The server is gone: a dead descriptor would keep the host's loop busy.
+		connectionHandler.stop ();
+		redrawTimer.stop ();
+		return;
+	}
+	if (getNbReference () > 1)
+		redraw ();
+}
+
+//------------------------------------------------------------------------
+void Frame::dispatch (const xcb_generic_event_t* event, bool moreMotionFollows)
+{
+	switch (event->response_type & 0x7f)
+	{
+		case XCB_EXPOSE: onExpose (reinterpret_cast<const xcb_expose_event_t*> (event)); break;
+		case XCB_BUTTON_PRESS:
+			onButtonPress (reinterpret_cast<const xcb_button_press_event_t*> (event));
+			break;
+		case XCB_BUTTON_RELEASE:
+			onButtonRelease (reinterpret_cast<const xcb_button_release_event_t*> (event));
+			break;
+		case XCB_MOTION_NOTIFY:
+		{
+			// Only the newest of a run of motions matters.
+			if (moreMotionFollows)
+				break;
+			auto* motion = reinterpret_cast<const xcb_motion_notify_event_t*> (event);
+			CPoint where = toPoints (motion->event_x, motion->event_y);
+			callback->platformOnMouseMoved (where, CButtonState (heldButtons (motion->state)));
+			break;
+		}
+		case XCB_ENTER_NOTIFY:
+		{
+			auto* enter = reinterpret_cast<const xcb_enter_notify_event_t*> (event);
+			CPoint where = toPoints (enter->event_x, enter->event_y);
+			callback->platformOnMouseMoved (where, CButtonState (heldButtons (enter->state)));
+			break;
+		}
+		case XCB_LEAVE_NOTIFY:
+		{
+			auto* leave = reinterpret_cast<const xcb_leave_notify_event_t*> (event);
+			// A grab by the window manager or the host is no leaving.
+			if (leave->mode != XCB_NOTIFY_MODE_NORMAL)
+				break;
+			CPoint where = toPoints (leave->event_x, leave->event_y);
+			callback->platformOnMouseExited (where, CButtonState (heldButtons (leave->state)));
+			break;
+		}
+		case XCB_KEY_PRESS: onKey (reinterpret_cast<const xcb_key_press_event_t*> (event), true); break;
+		case XCB_KEY_RELEASE: onKey (reinterpret_cast<const xcb_key_press_event_t*> (event), false); break;
+		case XCB_FOCUS_IN:
+		case XCB_FOCUS_OUT:
+		{
+			auto* focus = reinterpret_cast<const xcb_focus_in_event_t*> (event);
+			if (focus->mode == XCB_NOTIFY_MODE_GRAB || focus->mode == XCB_NOTIFY_MODE_UNGRAB ||
+			    focus->detail == XCB_NOTIFY_DETAIL_POINTER)
+				break;
+			callback->platformOnActivate ((event->response_type & 0x7f) == XCB_FOCUS_IN);
+			break;
+		}
+		default:
+			if (keyboard)
+				keyboard->handleEvent (event);
+			break;
+	}
+}
+
+//------------------------------------------------------------------------
+void Frame::onButtonPress (const xcb_button_press_event_t* event)
+{
+	lastUserTime = event->time;
+	CPoint where = toPoints (event->event_x, event->event_y);
+	const int32_t modifiers = modifierButtons (event->state);
+	if (event->detail >= 4 && event->detail <= 7)
+	{
+		// Wheel steps: 4 up, 5 down, 6 left, 7 right.
+		const CMouseWheelAxis axis = event->detail <= 5 ? kMouseWheelAxisY : kMouseWheelAxisX;
+		const float distance = (event->detail == 4 || event->detail == 6) ? 1.f : -1.f;
+		callback->platformOnMouseWheel (where, axis, distance, CButtonState (modifiers));
+		return;
+	}
+	const int32_t button = buttonOf (event->detail);
+	if (button == 0)
+		return;
+	int32_t buttons = button | modifiers;
+	if (event->detail == lastPressButton && event->time - lastPressTime <= kDoubleClickTime &&
+	    std::abs (event->event_x - lastPressX) <= kDoubleClickDistance &&
+	    std::abs (event->event_y - lastPressY) <= kDoubleClickDistance)
+	{
+		buttons |= kDoubleClick;
+		lastPressButton = 0; // a third press starts anew
+	}
+	else
+	{
+		lastPressButton = event->detail;
+		lastPressTime = event->time;
+		lastPressX = event->event_x;
+		lastPressY = event->event_y;
+	}
+	callback->platformOnMouseDown (where, CButtonState (buttons));
+}
+
+//------------------------------------------------------------------------
+void Frame::onButtonRelease (const xcb_button_release_event_t* event)
+{
+	const int32_t button = buttonOf (event->detail);
+	if (button == 0)
+		return; // the wheel's releases
+	CPoint where = toPoints (event->event_x, event->event_y);
+	callback->platformOnMouseUp (where, CButtonState (button | modifierButtons (event->state)));
+}
+
+//------------------------------------------------------------------------
+void Frame::onKey (const xcb_key_press_event_t* event, bool down)
+{
+	if (down)
+		lastUserTime = event->time;
+	VstKeyCode keyCode;
+	if (!keyboard || !keyboard->translate (event->detail, event->state, keyCode))
+		return;
+	if (down)
+		callback->platformOnKeyDown (keyCode);
+	else
+		callback->platformOnKeyUp (keyCode);
+}
+
+//------------------------------------------------------------------------
+void Frame::onExpose (const xcb_expose_event_t* event)
+{
+	// What was drawn before is still in the back buffer: it is copied
+	// again, the views are not asked.
+	if (backBufferDrawn && backBuffer && cairo_image_surface_get_width (backBuffer) == pixelWidth () &&
+	    cairo_image_surface_get_height (backBuffer) == pixelHeight ())
+		exposedRects.emplace_back (event->x, event->y, event->x + event->width, event->y + event->height);
+	else
+		invalidRect (size);
+}
+
+//------------------------------------------------------------------------
+void Frame::redraw ()
+{
+	if (inRedraw || (dirtyRects.empty () && exposedRects.empty ()))
+		return;
+	const int width = pixelWidth (), height = pixelHeight ();
+	if (!backBuffer || cairo_image_surface_get_width (backBuffer) != width ||
+	    cairo_image_surface_get_height (backBuffer) != height)
+	{
+		if (backBuffer)
+			cairo_surface_destroy (backBuffer);
+		backBuffer = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, width, height);
+		backBufferDrawn = false;
+		dirtyRects.assign (1, size);
+		exposedRects.clear ();
+	}
+	inRedraw = true;
+	std::vector<CRect> rects;
+	rects.swap (dirtyRects);
+	std::vector<CRect> copyRects;
+	copyRects.swap (exposedRects);
+	if (!rects.empty ())
+	{
+		auto context = owned (new CairoDrawContext (backBuffer, scaleFactor));
+		for (const auto& r : rects)
+		{
+			context->saveGlobalState ();
+			context->setClipRect (r);
+			context->clearRect (r);
+			callback->platformDrawRect (context, r);
+			context->restoreGlobalState ();
+			CRect pixels (r.left * scaleFactor, r.top * scaleFactor, r.right * scaleFactor,
+			              r.bottom * scaleFactor);
+			copyRects.push_back (pixels.makeIntegral ());
+		}
+		backBufferDrawn = true;
+	} // the context flushes the back buffer as it goes
+	copyToWindow (copyRects);
+	inRedraw = false;
+}
+
+//------------------------------------------------------------------------
+void Frame::copyToWindow (const std::vector<CRect>& pixelRects)
+{
+	if (pixelRects.empty ())
+		return;
+	cairo_t* cr = cairo_create (windowSurface);
+	for (const auto& r : pixelRects)
+		cairo_rectangle (cr, r.left, r.top, r.getWidth (), r.getHeight ());
+	cairo_clip (cr);
+	cairo_set_operator (cr, CAIRO_OPERATOR_SOURCE);
+	cairo_set_source_surface (cr, backBuffer, 0, 0);
+	cairo_paint (cr);
+	cairo_destroy (cr);
+	cairo_surface_flush (windowSurface);
+	xcb_flush (connection);
+}
+
+} // namespace X11
+} // namespace VSTGUI

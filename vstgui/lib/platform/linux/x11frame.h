@@ -1,0 +1,91 @@
+//------------------------------------------------------------------------
+// The editor's window on Linux: an X11 child window of the host's window,
+// on an xcb connection of its own. Events and redraws come only through
+// the host's run loop (the connection's descriptor and a timer); nothing
+// blocks and no thread or loop of ours runs. Views draw into a cairo image
+// (the back buffer) and only what was invalidated is drawn and copied to
+// the window. Sizes are points; the window has scale factor times as many
+// device pixels.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "../iplatformframe.h"
+#include "x11keyboard.h"
+#include "x11runloop.h"
+
+#include <cairo.h>
+#include <xcb/xcb.h>
+
+#include <memory>
+#include <vector>
+
+namespace VSTGUI {
+namespace X11 {
+
+class Frame : public IPlatformFrame
+{
+public:
+	/** Opens the window inside parent (an X11 window id). Null when no run
+	    loop is set, the display cannot be reached or parent is no window. */
+	static SharedPointer<Frame> create (IPlatformFrameCallback* callback, const CRect& size,
+	                                    uint32_t parent, double scaleFactor);
+	~Frame () noexcept override;
+
+	//--- IPlatformFrame ---
+	bool setSize (const CRect& newSize) override;
+	bool getSize (CRect& size) const override;
+	void invalidRect (const CRect& rect) override;
+	void setScaleFactor (double factor) override;
+	double getScaleFactor () const override { return scaleFactor; }
+	void takeFocus () override;
+	PlatformType getPlatformType () const override { return PlatformType::kX11EmbedWindowID; }
+	void* getPlatformRepresentation () const override;
+
+	/** Handles what waits and draws what is dirty (the run loop calls it;
+	    tests may too). */
+	void handleEventsAndRedraw (bool readConnection = true);
+
+private:
+	Frame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor);
+	bool open (uint32_t parent);
+
+	int pixelWidth () const;
+	int pixelHeight () const;
+	CPoint toPoints (int16_t x, int16_t y) const;
+
+	void dispatch (const xcb_generic_event_t* event, bool moreMotionFollows);
+	void onButtonPress (const xcb_button_press_event_t* event);
+	void onButtonRelease (const xcb_button_release_event_t* event);
+	void onKey (const xcb_key_press_event_t* event, bool down);
+	void onExpose (const xcb_expose_event_t* event);
+	void redraw ();
+	void copyToWindow (const std::vector<CRect>& pixelRects);
+	void releaseSurfaces ();
+
+	CRect size; // points
+	double scaleFactor;
+	xcb_connection_t* connection {nullptr};
+	xcb_window_t window {0};
+	xcb_visualtype_t* visual {nullptr};
+	cairo_surface_t* windowSurface {nullptr};
+	cairo_surface_t* backBuffer {nullptr};
+	bool backBufferDrawn {false};
+	std::unique_ptr<Keyboard> keyboard;
+
+	std::vector<CRect> dirtyRects;   // points, to be drawn
+	std::vector<CRect> exposedRects; // device pixels, to be copied again
+
+	RunLoopEventHandler connectionHandler;
+	RunLoopTimer redrawTimer;
+
+	// Double clicks: the same button again, soon and near.
+	uint8_t lastPressButton {0};
+	uint32_t lastPressTime {0};
+	int16_t lastPressX {0};
+	int16_t lastPressY {0};
+	xcb_timestamp_t lastUserTime {XCB_CURRENT_TIME};
+	bool inRedraw {false};
+};
+
+} // namespace X11
+} // namespace VSTGUI
