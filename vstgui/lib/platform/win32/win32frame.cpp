@@ -1,0 +1,493 @@
+//------------------------------------------------------------------------
+// The editor's child window on Windows.
+//------------------------------------------------------------------------
+#include "win32frame.h"
+
+#include "d2ddrawcontext.h"
+
+#include <windowsx.h>
+
+#include <cmath>
+
+namespace VSTGUI {
+
+namespace {
+
+const wchar_t* const kWindowClassName = L"VSTGUIFrame";
+ATOM windowClass = 0;
+
+LONG toPixels (CCoord points, double scaleFactor)
+{
+	return static_cast<LONG> (std::lround (points * scaleFactor));
+}
+
+//------------------------------------------------------------------------
+unsigned char virtualKey (WPARAM key, LPARAM flags)
+{
+	switch (key)
+	{
+		case VK_BACK: return VKEY_BACK;
+		case VK_TAB: return VKEY_TAB;
+		case VK_CLEAR: return VKEY_CLEAR;
+		// The keypad's Enter is the same key code, marked as extended.
+		case VK_RETURN: return (flags & (1 << 24)) ? VKEY_ENTER : VKEY_RETURN;
+		case VK_PAUSE: return VKEY_PAUSE;
+		case VK_ESCAPE: return VKEY_ESCAPE;
+		case VK_PRIOR: return VKEY_PAGEUP;
+		case VK_NEXT: return VKEY_PAGEDOWN;
+		case VK_END: return VKEY_END;
+		case VK_HOME: return VKEY_HOME;
+		case VK_LEFT: return VKEY_LEFT;
+		case VK_UP: return VKEY_UP;
+		case VK_RIGHT: return VKEY_RIGHT;
+		case VK_DOWN: return VKEY_DOWN;
+		case VK_SELECT: return VKEY_SELECT;
+		case VK_PRINT: return VKEY_PRINT;
+		case VK_SNAPSHOT: return VKEY_SNAPSHOT;
+		case VK_INSERT: return VKEY_INSERT;
+		case VK_DELETE: return VKEY_DELETE;
+		default: return 0;
+	}
+}
+
+unsigned char keyModifiers ()
+{
+	unsigned char modifier = 0;
+	if (GetKeyState (VK_SHIFT) < 0)
+		modifier |= MODIFIER_SHIFT;
+	if (GetKeyState (VK_MENU) < 0)
+		modifier |= MODIFIER_ALTERNATE;
+	if (GetKeyState (VK_CONTROL) < 0)
+		modifier |= MODIFIER_COMMAND;
+	if (GetKeyState (VK_LWIN) < 0 || GetKeyState (VK_RWIN) < 0)
+		modifier |= MODIFIER_CONTROL;
+	return modifier;
+}
+
+} // namespace
+
+//------------------------------------------------------------------------
+SharedPointer<Win32Frame> Win32Frame::create (IPlatformFrameCallback* callback, const CRect& size,
+                                              HWND parent, double scaleFactor)
+{
+	if (!parent || !IsWindow (parent) || !getD2DFactory ())
+		return {};
+	HINSTANCE instance = getModuleInstance ();
+	if (!windowClass)
+	{
+		WNDCLASSEXW wc {};
+		wc.cbSize = sizeof (wc);
+		wc.style = CS_DBLCLKS;
+		wc.lpfnWndProc = windowProc;
+		wc.hInstance = instance;
+		wc.hCursor = LoadCursorW (nullptr, reinterpret_cast<LPCWSTR> (IDC_ARROW));
+		wc.lpszClassName = kWindowClassName;
+		windowClass = RegisterClassExW (&wc);
+		if (!windowClass)
+			return {};
+	}
+	auto frame = owned (new Win32Frame (callback, size, scaleFactor));
+	frame->window = CreateWindowExW (
+	    0, kWindowClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+	    toPixels (size.left, scaleFactor), toPixels (size.top, scaleFactor),
+	    toPixels (size.getWidth (), scaleFactor), toPixels (size.getHeight (), scaleFactor), parent,
+	    nullptr, instance, frame.get ());
+	if (!frame->window)
+		return {};
+	return frame;
+}
+
+//------------------------------------------------------------------------
+void Win32Frame::unregisterWindowClass ()
+{
+	if (windowClass && UnregisterClassW (kWindowClassName, getModuleInstance ()))
+		windowClass = 0;
+}
+
+//------------------------------------------------------------------------
+Win32Frame::Win32Frame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor)
+: IPlatformFrame (callback), size (size), scaleFactor (scaleFactor)
+{
+}
+
+//------------------------------------------------------------------------
+Win32Frame::~Win32Frame () noexcept
+{
+	target.reset ();
+	if (window)
+	{
+		// No message reaches this object any more, whatever DestroyWindow sends.
+		SetWindowLongPtrW (window, GWLP_USERDATA, 0);
+		if (captured && GetCapture () == window)
+			ReleaseCapture ();
+		DestroyWindow (window);
+	}
+}
+
+//------------------------------------------------------------------------
+bool Win32Frame::setSize (const CRect& newSize)
+{
+	size = newSize;
+	updateWindowRect ();
+	return true;
+}
+
+//------------------------------------------------------------------------
+bool Win32Frame::getSize (CRect& result) const
+{
+	result = size;
+	return true;
+}
+
+//------------------------------------------------------------------------
+void Win32Frame::invalidRect (const CRect& rect)
+{
+	if (!window)
+		return;
+	CRect pixels (rect.left * scaleFactor, rect.top * scaleFactor, rect.right * scaleFactor,
+	              rect.bottom * scaleFactor);
+	pixels.makeIntegral ();
+	RECT r {static_cast<LONG> (pixels.left), static_cast<LONG> (pixels.top),
+	        static_cast<LONG> (pixels.right), static_cast<LONG> (pixels.bottom)};
+	InvalidateRect (window, &r, FALSE);
+}
+
+//------------------------------------------------------------------------
+void Win32Frame::setScaleFactor (double factor)
+{
+	if (factor <= 0. || factor == scaleFactor)
+		return;
+	scaleFactor = factor;
+	updateWindowRect ();
+	if (window)
+		InvalidateRect (window, nullptr, FALSE);
+}
+
+//------------------------------------------------------------------------
+void Win32Frame::updateWindowRect ()
+{
+	if (!window)
+		return;
+	SetWindowPos (window, nullptr, toPixels (size.left, scaleFactor), toPixels (size.top, scaleFactor),
+	              toPixels (size.getWidth (), scaleFactor), toPixels (size.getHeight (), scaleFactor),
+	              SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+//------------------------------------------------------------------------
+void Win32Frame::takeFocus ()
+{
+	if (window)
+		SetFocus (window);
+}
+
+//------------------------------------------------------------------------
+void Win32Frame::setMouseCapture (bool state)
+{
+	if (!window || state == captured)
+		return;
+	captured = state;
+	if (state)
+		SetCapture (window);
+	else if (GetCapture () == window)
+		ReleaseCapture ();
+}
+
+//------------------------------------------------------------------------
+bool Win32Frame::makeTarget ()
+{
+	if (target)
+		return true;
+	RECT client {};
+	GetClientRect (window, &client);
+	// 96 DPI: the target's units are pixels; the context scales points itself.
+	const auto properties = D2D1::RenderTargetProperties (
+	    D2D1_RENDER_TARGET_TYPE_DEFAULT,
+	    D2D1::PixelFormat (DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE), 96.f, 96.f);
+	// Kept contents: a paint redraws only what was invalidated.
+	const auto windowProperties = D2D1::HwndRenderTargetProperties (
+	    window,
+	    D2D1::SizeU (static_cast<UINT32> (client.right - client.left),
+	                 static_cast<UINT32> (client.bottom - client.top)),
+	    D2D1_PRESENT_OPTIONS_RETAIN_CONTENTS);
+	if (FAILED (getD2DFactory ()->CreateHwndRenderTarget (&properties, &windowProperties,
+	                                                       target.put ())))
+		return false;
+	targetId = nextRenderTargetId ();
+	return true;
+}
+
+//------------------------------------------------------------------------
+void Win32Frame::draw (ID2D1RenderTarget* renderTarget, uint64_t renderTargetId, const CRect& pixels)
+{
+	CRect points (pixels.left / scaleFactor, pixels.top / scaleFactor, pixels.right / scaleFactor,
+	              pixels.bottom / scaleFactor);
+	points.makeIntegral ();
+	auto context = makeOwned<D2DDrawContext> (renderTarget, renderTargetId, scaleFactor);
+	context->beginDraw (points);
+	context->clearRect (points);
+	callback->platformDrawRect (context, points);
+	const HRESULT result = context->endDraw ();
+	if (result == static_cast<HRESULT> (D2DERR_RECREATE_TARGET) && renderTarget == target.get ())
+	{
+		// The device went away: a new target, and everything drawn again.
+		target.reset ();
+		InvalidateRect (window, nullptr, FALSE);
+	}
+}
+
+//------------------------------------------------------------------------
+void Win32Frame::paint ()
+{
+	PAINTSTRUCT ps;
+	BeginPaint (window, &ps);
+	const RECT& r = ps.rcPaint;
+	if (r.right > r.left && r.bottom > r.top && makeTarget ())
+		draw (target.get (), targetId, CRect (r.left, r.top, r.right, r.bottom));
+	EndPaint (window, &ps);
+}
+
+//------------------------------------------------------------------------
+void Win32Frame::print (HDC dc)
+{
+	// What PrintWindow and WM_PRINT ask for: the whole window drawn into their
+	// device context, which sees nothing of the window's own target.
+	RECT client {};
+	GetClientRect (window, &client);
+	const auto properties = D2D1::RenderTargetProperties (
+	    D2D1_RENDER_TARGET_TYPE_DEFAULT,
+	    D2D1::PixelFormat (DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE), 96.f, 96.f);
+	ComPtr<ID2D1DCRenderTarget> dcTarget;
+	if (FAILED (getD2DFactory ()->CreateDCRenderTarget (&properties, dcTarget.put ())) ||
+	    FAILED (dcTarget->BindDC (dc, &client)))
+		return;
+	draw (dcTarget.get (), nextRenderTargetId (),
+	      CRect (client.left, client.top, client.right, client.bottom));
+}
+
+//------------------------------------------------------------------------
+CPoint Win32Frame::toPoints (LPARAM position) const
+{
+	return {GET_X_LPARAM (position) / scaleFactor, GET_Y_LPARAM (position) / scaleFactor};
+}
+
+//------------------------------------------------------------------------
+CButtonState Win32Frame::modifiers () const
+{
+	int32_t state = 0;
+	if (GetKeyState (VK_SHIFT) < 0)
+		state |= kShift;
+	if (GetKeyState (VK_CONTROL) < 0)
+		state |= kControl;
+	if (GetKeyState (VK_MENU) < 0)
+		state |= kAlt;
+	if (GetKeyState (VK_LWIN) < 0 || GetKeyState (VK_RWIN) < 0)
+		state |= kApple;
+	return state;
+}
+
+//------------------------------------------------------------------------
+CMouseEventResult Win32Frame::mouseDown (CButton button, LPARAM position, bool doubleClick)
+{
+	CPoint where = toPoints (position);
+	CButtonState buttons (button | modifiers () () | (doubleClick ? kDoubleClick : 0));
+	const auto result = callback->platformOnMouseDown (where, buttons);
+	// A view that follows the drag keeps the mouse until the button is up,
+	// wherever it goes.
+	if (result == kMouseEventHandled && button != kRButton)
+		setMouseCapture (true);
+	return result;
+}
+
+//------------------------------------------------------------------------
+CMouseEventResult Win32Frame::mouseUp (CButton button, LPARAM position)
+{
+	CPoint where = toPoints (position);
+	CButtonState buttons (button | modifiers () ());
+	const auto result = callback->platformOnMouseUp (where, buttons);
+	if (GetKeyState (VK_LBUTTON) >= 0 && GetKeyState (VK_MBUTTON) >= 0)
+		setMouseCapture (false);
+	return result;
+}
+
+//------------------------------------------------------------------------
+bool Win32Frame::keyEvent (UINT message, WPARAM wParam)
+{
+	VstKeyCode key;
+	key.modifier = keyModifiers ();
+	if (message == WM_CHAR || message == WM_SYSCHAR)
+	{
+		const auto unit = static_cast<wchar_t> (wParam);
+		if (unit >= 0xD800 && unit < 0xDC00)
+		{
+			highSurrogate = unit;
+			return true;
+		}
+		int32_t character = unit;
+		if (unit >= 0xDC00 && unit < 0xE000)
+		{
+			if (!highSurrogate)
+				return false;
+			character = 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00);
+		}
+		highSurrogate = 0;
+		// Control characters came as virtual keys with their key-down.
+		if (character < 0x20 || character == 0x7F)
+			return false;
+		key.character = character;
+		// Shift made the character what it is; it is no modifier of it.
+		key.modifier &= ~MODIFIER_SHIFT;
+		return callback->platformOnKeyDown (key);
+	}
+	const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+	key.virt = virtualKey (wParam, 0);
+	if (key.virt == 0)
+	{
+		// Ctrl with a letter or digit brings no character: the key itself.
+		if (!(key.modifier & MODIFIER_COMMAND) || (key.modifier & MODIFIER_ALTERNATE))
+			return false;
+		if (wParam >= 'A' && wParam <= 'Z')
+			key.character = static_cast<int32_t> (wParam - 'A' + 'a');
+		else if (wParam >= '0' && wParam <= '9')
+			key.character = static_cast<int32_t> (wParam);
+		else
+			return false;
+	}
+	return down ? callback->platformOnKeyDown (key) : callback->platformOnKeyUp (key);
+}
+
+//------------------------------------------------------------------------
+LRESULT CALLBACK Win32Frame::windowProc (HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+	if (message == WM_NCCREATE)
+	{
+		auto* create = reinterpret_cast<CREATESTRUCTW*> (lParam);
+		SetWindowLongPtrW (window, GWLP_USERDATA, reinterpret_cast<LONG_PTR> (create->lpCreateParams));
+	}
+	auto* frame = reinterpret_cast<Win32Frame*> (GetWindowLongPtrW (window, GWLP_USERDATA));
+	if (!frame)
+		return DefWindowProcW (window, message, wParam, lParam);
+	if (message == WM_NCCREATE)
+		frame->window = window;
+	// A handler may end in the frame's last reference going (the editor
+	// closed from inside an event).
+	SharedPointer<Win32Frame> guard (frame);
+	return frame->handleMessage (message, wParam, lParam);
+}
+
+//------------------------------------------------------------------------
+LRESULT Win32Frame::handleMessage (UINT message, WPARAM wParam, LPARAM lParam)
+{
+	switch (message)
+	{
+		case WM_PAINT:
+			paint ();
+			return 0;
+		case WM_ERASEBKGND:
+			return 1; // everything is painted
+		case WM_PRINTCLIENT:
+			print (reinterpret_cast<HDC> (wParam));
+			return 0;
+		case WM_SIZE:
+			if (target)
+				target->Resize (D2D1::SizeU (LOWORD (lParam), HIWORD (lParam)));
+			InvalidateRect (window, nullptr, FALSE);
+			return 0;
+		case WM_LBUTTONDOWN:
+		case WM_LBUTTONDBLCLK:
+			mouseDown (kLButton, lParam, message == WM_LBUTTONDBLCLK);
+			return 0;
+		case WM_MBUTTONDOWN:
+		case WM_MBUTTONDBLCLK:
+			mouseDown (kMButton, lParam, message == WM_MBUTTONDBLCLK);
+			return 0;
+		case WM_RBUTTONDOWN:
+		case WM_RBUTTONDBLCLK:
+			mouseDown (kRButton, lParam, message == WM_RBUTTONDBLCLK);
+			return 0;
+		case WM_LBUTTONUP:
+			mouseUp (kLButton, lParam);
+			return 0;
+		case WM_MBUTTONUP:
+			mouseUp (kMButton, lParam);
+			return 0;
+		case WM_RBUTTONUP:
+			mouseUp (kRButton, lParam);
+			return 0;
+		case WM_MOUSEMOVE:
+		{
+			if (!trackingMouse)
+			{
+				TRACKMOUSEEVENT track {sizeof (track), TME_LEAVE, window, 0};
+				trackingMouse = TrackMouseEvent (&track) != FALSE;
+			}
+			CPoint where = toPoints (lParam);
+			int32_t buttons = modifiers () ();
+			if (wParam & MK_LBUTTON)
+				buttons |= kLButton;
+			if (wParam & MK_MBUTTON)
+				buttons |= kMButton;
+			if (wParam & MK_RBUTTON)
+				buttons |= kRButton;
+			callback->platformOnMouseMoved (where, buttons);
+			return 0;
+		}
+		case WM_MOUSELEAVE:
+		{
+			trackingMouse = false;
+			POINT p {};
+			GetCursorPos (&p);
+			ScreenToClient (window, &p);
+			CPoint where (p.x / scaleFactor, p.y / scaleFactor);
+			callback->platformOnMouseExited (where, modifiers ());
+			return 0;
+		}
+		case WM_CAPTURECHANGED:
+			if (reinterpret_cast<HWND> (lParam) != window)
+				captured = false;
+			return 0;
+		case WM_MOUSEWHEEL:
+		case WM_MOUSEHWHEEL:
+		{
+			// The position comes in screen pixels.
+			POINT p {GET_X_LPARAM (lParam), GET_Y_LPARAM (lParam)};
+			ScreenToClient (window, &p);
+			const CPoint where (p.x / scaleFactor, p.y / scaleFactor);
+			const float distance =
+			    static_cast<float> (GET_WHEEL_DELTA_WPARAM (wParam)) / static_cast<float> (WHEEL_DELTA);
+			const auto axis = message == WM_MOUSEWHEEL ? kMouseWheelAxisY : kMouseWheelAxisX;
+			if (callback->platformOnMouseWheel (where, axis, distance, modifiers ()))
+				return 0;
+			break;
+		}
+		case WM_KEYDOWN:
+		case WM_KEYUP:
+		case WM_SYSKEYDOWN:
+		case WM_SYSKEYUP:
+		case WM_CHAR:
+		case WM_SYSCHAR:
+			if (keyEvent (message, wParam))
+				return 0;
+			// The host's own keys (its transport, its menus) keep working.
+			if (HWND parent = GetParent (window))
+				return SendMessageW (parent, message, wParam, lParam);
+			break;
+		case WM_GETDLGCODE:
+			return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
+		case WM_SETFOCUS:
+			callback->platformOnActivate (true);
+			return 0;
+		case WM_KILLFOCUS:
+			callback->platformOnActivate (false);
+			return 0;
+		case WM_NCDESTROY:
+			SetWindowLongPtrW (window, GWLP_USERDATA, 0);
+			target.reset ();
+			window = nullptr;
+			return 0;
+		default:
+			break;
+	}
+	return DefWindowProcW (window, message, wParam, lParam);
+}
+
+} // namespace VSTGUI

@@ -1,0 +1,60 @@
+//------------------------------------------------------------------------
+// The editor's window on Windows: a child of the host's window, drawn with
+// Direct2D when Windows asks it to paint, only where it was invalidated.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "../iplatformframe.h"
+#include "win32support.h"
+
+namespace VSTGUI {
+
+class Win32Frame : public IPlatformFrame
+{
+public:
+	/** Null when the window cannot be made inside parent. */
+	static SharedPointer<Win32Frame> create (IPlatformFrameCallback* callback, const CRect& size,
+	                                         HWND parent, double scaleFactor);
+	~Win32Frame () noexcept override;
+
+	bool setSize (const CRect& newSize) override;
+	bool getSize (CRect& size) const override;
+	void invalidRect (const CRect& rect) override;
+	void setScaleFactor (double factor) override;
+	double getScaleFactor () const override { return scaleFactor; }
+	void takeFocus () override;
+	void setMouseCapture (bool state) override;
+	PlatformType getPlatformType () const override { return PlatformType::kHWND; }
+	void* getPlatformRepresentation () const override { return window; }
+
+	/** Drops the window class when the module's platform layer ends. */
+	static void unregisterWindowClass ();
+
+private:
+	Win32Frame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor);
+	static LRESULT CALLBACK windowProc (HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+	LRESULT handleMessage (UINT message, WPARAM wParam, LPARAM lParam);
+
+	void paint ();
+	void print (HDC dc);
+	void draw (ID2D1RenderTarget* target, uint64_t targetId, const CRect& pixels);
+	bool makeTarget ();
+	void updateWindowRect ();
+
+	CPoint toPoints (LPARAM position) const;
+	CButtonState modifiers () const;
+	CMouseEventResult mouseDown (CButton button, LPARAM position, bool doubleClick);
+	CMouseEventResult mouseUp (CButton button, LPARAM position);
+	bool keyEvent (UINT message, WPARAM wParam);
+
+	HWND window {nullptr};
+	CRect size;
+	double scaleFactor;
+	ComPtr<ID2D1HwndRenderTarget> target;
+	uint64_t targetId {0};
+	bool trackingMouse {false};
+	bool captured {false};
+	wchar_t highSurrogate {0};
+};
+
+} // namespace VSTGUI
