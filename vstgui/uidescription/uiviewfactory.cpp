@@ -17,6 +17,12 @@ namespace UIViewCreator {
 void registerViewCreators ();
 void registerViewContainerCreators ();
 void registerControlCreators ();
+void registerSliderCreators ();
+void registerKnobCreators ();
+void registerParamDisplayCreators ();
+void registerTextLabelCreators ();
+void registerTextEditCreators ();
+void registerOnOffButtonCreators ();
 } // namespace UIViewCreator
 
 namespace {
@@ -35,6 +41,12 @@ void registerBuiltInCreators ()
 		UIViewCreator::registerViewCreators ();
 		UIViewCreator::registerViewContainerCreators ();
 		UIViewCreator::registerControlCreators ();
+		UIViewCreator::registerSliderCreators ();
+		UIViewCreator::registerKnobCreators ();
+		UIViewCreator::registerParamDisplayCreators ();
+		UIViewCreator::registerTextLabelCreators ();
+		UIViewCreator::registerTextEditCreators ();
+		UIViewCreator::registerOnOffButtonCreators ();
 		return true;
 	}();
 	(void)done;

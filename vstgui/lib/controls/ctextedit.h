@@ -1,0 +1,60 @@
+//------------------------------------------------------------------------
+// A text label edited in place, drawn by the view itself: a click takes the
+// keyboard focus and shows a caret; Return or losing the focus commits,
+// Escape cancels.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "ctextlabel.h"
+
+#include <vector>
+
+namespace VSTGUI {
+
+class CTextEdit : public CTextLabel
+{
+public:
+	/** Turns the committed text into a value; false when it does not parse. */
+	using StringToValueFunction = std::function<bool (UTF8StringPtr text, float& result, CTextEdit* textEdit)>;
+
+	CTextEdit (const CRect& size, IControlListener* listener = nullptr, int32_t tag = -1,
+	           UTF8StringPtr text = nullptr, CBitmap* background = nullptr, int32_t style = 0);
+
+	void setStringToValueFunction (StringToValueFunction func) { stringToValueFunction = std::move (func); }
+
+	/** True between taking the focus and committing or cancelling. */
+	bool isTextEditing () const { return textEditing; }
+	/** The text being typed, and the caret's byte offset in it. */
+	const std::string& getEditText () const { return editText; }
+	size_t getCaretPosition () const { return caret; }
+
+	void draw (CDrawContext* context) override;
+	CMouseEventResult onMouseDown (CPoint& where, const CButtonState& buttons) override;
+	int32_t onKeyDown (VstKeyCode& keyCode) override;
+	bool wantsFocus () const override { return true; }
+	void takeFocus () override;
+	void looseFocus () override;
+
+protected:
+	std::string getDisplayText () const override;
+
+private:
+	void startEditing ();
+	/** Ends the editing; a commit takes the text and, when it parses, the
+	    value as one edit. */
+	void endEditing (bool commit);
+	/** Ends the editing and gives the focus back. */
+	void finishEditing (bool commit);
+	void insertText (const std::string& utf8);
+	size_t previousCharacter (size_t position) const;
+	size_t nextCharacter (size_t position) const;
+
+	StringToValueFunction stringToValueFunction;
+	bool textEditing {false};
+	std::string editText;
+	size_t caret {0};
+	// Caret positions and their x coordinates as last drawn, for clicks.
+	std::vector<std::pair<size_t, CCoord>> caretStops;
+};
+
+} // namespace VSTGUI
