@@ -7,10 +7,10 @@ namespace VSTGUI {
 
 namespace {
 
-// Sans families to fall back on, the ones Windows ships first; the last two
-// are what Wine and Linux desktops have.
-const wchar_t* const kFallbackFamilies[] = {L"Segoe UI", L"Tahoma", L"Arial", L"Liberation Sans",
-                                            L"DejaVu Sans"};
+// Sans families to fall back on: the ones Windows ships first, then those
+// of Wine and Linux desktops, in the order the Linux backend prefers them.
+const wchar_t* const kFallbackFamilies[] = {L"Segoe UI", L"Tahoma", L"Arial", L"DejaVu Sans",
+                                            L"Liberation Sans"};
 
 bool hasFamily (IDWriteFontCollection* fonts, const wchar_t* name)
 {

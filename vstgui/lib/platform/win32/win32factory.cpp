@@ -1,43 +1,294 @@
 //------------------------------------------------------------------------
-// The Windows platform factory. The window, Direct2D drawing and WIC
-// bitmaps are still to come: no window type is supported yet and no image
-// loads, so an editor opened here stays empty.
+// The Windows platform factory, its module-wide objects and its timers.
 //------------------------------------------------------------------------
-#include "../platformfactory.h"
+#include "win32factory.h"
+
+#include "../offscreen/offscreentimer.h"
+#include "d2dbitmap.h"
+#include "wicoffscreenframe.h"
+#include "win32frame.h"
+
+#include <atomic>
+#include <cwchar>
+#include <memory>
+#include <vector>
 
 namespace VSTGUI {
-
-namespace {
-
-class Win32Factory : public IPlatformFactory
-{
-public:
-	explicit Win32Factory (void* instance) : instance (instance) {}
-
-	SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback*, const CRect&, void*, PlatformType,
-	                                           double) override
-	{
-		return nullptr;
-	}
-	bool isPlatformTypeSupported (PlatformType) const override { return false; }
-	SharedPointer<IPlatformTimer> createTimer (IPlatformTimerCallback*) override { return nullptr; }
-	SharedPointer<IPlatformBitmap> createBitmapFromMemory (const void*, size_t, double) override
-	{
-		return nullptr;
-	}
-
-	void* getInstance () const { return instance; }
-
-private:
-	void* instance; // the module handle, for the window class to come
-};
-
-} // namespace
 
 //------------------------------------------------------------------------
 std::unique_ptr<IPlatformFactory> createPlatformFactory (void* instance)
 {
-	return std::make_unique<Win32Factory> (instance);
+	auto module = static_cast<HINSTANCE> (instance);
+	if (!module) // used before the module initialised it: this module's own handle
+		GetModuleHandleExW (GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+		                        GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+		                    reinterpret_cast<LPCWSTR> (&createPlatformFactory), &module);
+	return std::make_unique<Win32Factory> (module);
+}
+
+//------------------------------------------------------------------------
+Win32Factory& getWin32Factory ()
+{
+	return static_cast<Win32Factory&> (getPlatformFactory ());
+}
+
+//------------------------------------------------------------------------
+std::wstring widen (const std::string& text)
+{
+	const int count =
+	    MultiByteToWideChar (CP_UTF8, 0, text.data (), static_cast<int> (text.size ()), nullptr, 0);
+	std::wstring out (static_cast<size_t> (count > 0 ? count : 0), L'\0');
+	if (count > 0)
+		MultiByteToWideChar (CP_UTF8, 0, text.data (), static_cast<int> (text.size ()), &out[0],
+		                     count);
+	return out;
+}
+
+//------------------------------------------------------------------------
+std::string narrow (const wchar_t* text, size_t length)
+{
+	if (!text || length == 0)
+		return {};
+	const int count = WideCharToMultiByte (CP_UTF8, 0, text, static_cast<int> (length), nullptr, 0,
+	                                       nullptr, nullptr);
+	std::string out (static_cast<size_t> (count > 0 ? count : 0), '\0');
+	if (count > 0)
+		WideCharToMultiByte (CP_UTF8, 0, text, static_cast<int> (length), &out[0], count, nullptr,
+		                     nullptr);
+	return out;
+}
+
+//------------------------------------------------------------------------
+HINSTANCE getModuleInstance () { return getWin32Factory ().getInstance (); }
+ID2D1Factory* getD2DFactory () { return getWin32Factory ().getD2DFactory (); }
+IDWriteFactory* getDWriteFactory () { return getWin32Factory ().getDWriteFactory (); }
+IWICImagingFactory* getWICFactory () { return getWin32Factory ().getWICFactory (); }
+
+//------------------------------------------------------------------------
+uint64_t nextRenderTargetId ()
+{
+	static std::atomic<uint64_t> counter {0};
+	return ++counter;
+}
+
+//------------------------------------------------------------------------
+Win32Factory::Win32Factory (HINSTANCE instance) : instance (instance)
+{
+}
+
+//------------------------------------------------------------------------
+Win32Factory::~Win32Factory ()
+{
+	for (auto& entry : timers)
+	{
+		KillTimer (timerWindow, entry.first);
+		entry.second->detach ();
+	}
+	timers.clear ();
+	if (timerWindow)
+	{
+		DestroyWindow (timerWindow);
+		UnregisterClassW (timerClassName.c_str (), instance);
+	}
+	Win32Frame::unregisterWindowClass (instance);
+	fontCache.clear ();
+	dwriteFactory.reset ();
+	d2dFactory.reset ();
+	wicFactory.reset ();
+	if (comThread == GetCurrentThreadId ())
+		CoUninitialize ();
+}
+
+//------------------------------------------------------------------------
+ID2D1Factory* Win32Factory::getD2DFactory ()
+{
+	if (!triedD2D)
+	{
+		triedD2D = true;
+		// All drawing happens on the UI thread.
+		D2D1CreateFactory (D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof (ID2D1Factory), nullptr,
+		                   reinterpret_cast<void**> (d2dFactory.put ()));
+	}
+	return d2dFactory.get ();
+}
+
+//------------------------------------------------------------------------
+IDWriteFactory* Win32Factory::getDWriteFactory ()
+{
+	if (!triedDWrite)
+	{
+		triedDWrite = true;
+		DWriteCreateFactory (DWRITE_FACTORY_TYPE_SHARED, __uuidof (IDWriteFactory),
+		                     reinterpret_cast<IUnknown**> (dwriteFactory.put ()));
+	}
+	return dwriteFactory.get ();
+}
+
+//------------------------------------------------------------------------
+IWICImagingFactory* Win32Factory::getWICFactory ()
+{
+	if (!triedWIC)
+	{
+		triedWIC = true;
+		// A host has usually started COM on its UI thread already (S_FALSE, to
+		// be balanced too); one that chose the other model is fine as well.
+		const HRESULT hr = CoInitializeEx (nullptr, COINIT_APARTMENTTHREADED);
+		if (hr == S_OK || hr == S_FALSE)
+			comThread = GetCurrentThreadId ();
+		CoCreateInstance (CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+		                  __uuidof (IWICImagingFactory),
+		                  reinterpret_cast<void**> (wicFactory.put ()));
+	}
+	return wicFactory.get ();
+}
+
+//------------------------------------------------------------------------
+SharedPointer<IPlatformFrame> Win32Factory::createFrame (IPlatformFrameCallback* callback,
+                                                         const CRect& size, void* parent,
+                                                         PlatformType type, double scaleFactor)
+{
+	if (scaleFactor <= 0.)
+		scaleFactor = 1.;
+	switch (type)
+	{
+		case PlatformType::kHWND:
+			return Win32Frame::create (callback, size, static_cast<HWND> (parent), scaleFactor);
+		case PlatformType::kOffscreen:
+			return makeOwned<OffscreenFrame> (callback, size, scaleFactor);
+		default:
+			return {};
+	}
+}
+
+//------------------------------------------------------------------------
+bool Win32Factory::isPlatformTypeSupported (PlatformType type) const
+{
+	return type == PlatformType::kHWND || type == PlatformType::kOffscreen;
+}
+
+//------------------------------------------------------------------------
+SharedPointer<IPlatformTimer> Win32Factory::createTimer (IPlatformTimerCallback* callback)
+{
+	if (!callback)
+		return {};
+	return makeOwned<Win32Timer> (callback);
+}
+
+//------------------------------------------------------------------------
+SharedPointer<IPlatformBitmap> Win32Factory::createBitmapFromMemory (const void* data, size_t size,
+                                                                    double scaleFactor)
+{
+	return D2DBitmap::createFromPNG (data, size, scaleFactor);
+}
+
+//------------------------------------------------------------------------
+UINT_PTR Win32Factory::startTimer (Win32Timer* timer, uint32_t milliseconds)
+{
+	if (!timerWindow)
+	{
+		// A class name of this factory's own: two modules with this library
+		// may live in one process.
+		wchar_t name[64];
+		std::swprintf (name, 64, L"VSTGUITimer%p", static_cast<void*> (this));
+		timerClassName = name;
+		WNDCLASSEXW windowClass {};
+		windowClass.cbSize = sizeof (windowClass);
+		windowClass.lpfnWndProc = timerWindowProc;
+		windowClass.hInstance = instance;
+		windowClass.lpszClassName = timerClassName.c_str ();
+		RegisterClassExW (&windowClass);
+		timerWindow = CreateWindowExW (0, timerClassName.c_str (), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+		                               nullptr, instance, nullptr);
+		if (!timerWindow)
+			return 0;
+		SetWindowLongPtrW (timerWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR> (this));
+	}
+	const UINT_PTR id = nextTimerId++;
+	if (!SetTimer (timerWindow, id, milliseconds, nullptr))
+		return 0;
+	timers[id] = timer;
+	return id;
+}
+
+//------------------------------------------------------------------------
+void Win32Factory::stopTimer (UINT_PTR id)
+{
+	if (timers.erase (id) && timerWindow)
+		KillTimer (timerWindow, id);
+}
+
+//------------------------------------------------------------------------
+void Win32Factory::fireTimer (UINT_PTR id)
+{
+	auto it = timers.find (id);
+	if (it == timers.end ())
+		return;
+	// The callback may stop and release its timer.
+	auto guard = shared (it->second);
+	guard->fire ();
+}
+
+//------------------------------------------------------------------------
+uint32_t Win32Factory::fireAllTimers ()
+{
+	// Restarting gives a timer a new, higher id: one started or restarted by
+	// a callback waits for the next call.
+	std::vector<UINT_PTR> due;
+	for (const auto& entry : timers)
+		due.push_back (entry.first);
+	uint32_t fired = 0;
+	for (UINT_PTR id : due)
+	{
+		if (timers.count (id) == 0)
+			continue; // stopped by an earlier callback
+		fireTimer (id);
+		++fired;
+	}
+	return fired;
+}
+
+//------------------------------------------------------------------------
+uint32_t fireOffscreenTimers ()
+{
+	return getWin32Factory ().fireAllTimers ();
+}
+
+//------------------------------------------------------------------------
+uint32_t countRunningOffscreenTimers ()
+{
+	return getWin32Factory ().countRunningTimers ();
+}
+
+//------------------------------------------------------------------------
+LRESULT CALLBACK Win32Factory::timerWindowProc (HWND window, UINT message, WPARAM wParam,
+                                                LPARAM lParam)
+{
+	if (message == WM_TIMER)
+	{
+		if (auto* factory =
+		        reinterpret_cast<Win32Factory*> (GetWindowLongPtrW (window, GWLP_USERDATA)))
+			factory->fireTimer (wParam);
+		return 0;
+	}
+	return DefWindowProcW (window, message, wParam, lParam);
+}
+
+//------------------------------------------------------------------------
+bool Win32Timer::start (uint32_t milliseconds)
+{
+	stop ();
+	id = getWin32Factory ().startTimer (this, milliseconds);
+	return id != 0;
+}
+
+//------------------------------------------------------------------------
+bool Win32Timer::stop ()
+{
+	if (id == 0)
+		return false;
+	getWin32Factory ().stopTimer (id);
+	id = 0;
+	return true;
 }
 
 } // namespace VSTGUI

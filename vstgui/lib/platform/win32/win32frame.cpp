@@ -98,9 +98,9 @@ SharedPointer<Win32Frame> Win32Frame::create (IPlatformFrameCallback* callback, 
 }
 
 //------------------------------------------------------------------------
-void Win32Frame::unregisterWindowClass ()
+void Win32Frame::unregisterWindowClass (HINSTANCE instance)
 {
-	if (windowClass && UnregisterClassW (kWindowClassName, getModuleInstance ()))
+	if (windowClass && UnregisterClassW (kWindowClassName, instance))
 		windowClass = 0;
 }
 
@@ -288,14 +288,10 @@ CButtonState Win32Frame::modifiers () const
 //------------------------------------------------------------------------
 CMouseEventResult Win32Frame::mouseDown (CButton button, LPARAM position, bool doubleClick)
 {
+	// The frame takes the mouse capture when a view follows the drag.
 	CPoint where = toPoints (position);
 	CButtonState buttons (button | modifiers () () | (doubleClick ? kDoubleClick : 0));
-	const auto result = callback->platformOnMouseDown (where, buttons);
-	// A view that follows the drag keeps the mouse until the button is up,
-	// wherever it goes.
-	if (result == kMouseEventHandled && button != kRButton)
-		setMouseCapture (true);
-	return result;
+	return callback->platformOnMouseDown (where, buttons);
 }
 
 //------------------------------------------------------------------------
@@ -303,10 +299,7 @@ CMouseEventResult Win32Frame::mouseUp (CButton button, LPARAM position)
 {
 	CPoint where = toPoints (position);
 	CButtonState buttons (button | modifiers () ());
-	const auto result = callback->platformOnMouseUp (where, buttons);
-	if (GetKeyState (VK_LBUTTON) >= 0 && GetKeyState (VK_MBUTTON) >= 0)
-		setMouseCapture (false);
-	return result;
+	return callback->platformOnMouseUp (where, buttons);
 }
 
 //------------------------------------------------------------------------

@@ -28,7 +28,7 @@ public:
 	void* getPlatformRepresentation () const override { return window; }
 
 	/** Drops the window class when the module's platform layer ends. */
-	static void unregisterWindowClass ();
+	static void unregisterWindowClass (HINSTANCE instance);
 
 private:
 	Win32Frame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor);
