@@ -224,6 +224,14 @@ bool HostWindow::capture (Image& image, std::string& error) const
 		error = "the window is not shown";
 		return false;
 	}
+	// The server reads a window's pixels from the screen.
+	if (w > screen->width_in_pixels || h > screen->height_in_pixels)
+	{
+		error = "the window (" + std::to_string (w) + " x " + std::to_string (h) +
+		        ") does not fit on the screen (" + std::to_string (screen->width_in_pixels) + " x " +
+		        std::to_string (screen->height_in_pixels) + ")";
+		return false;
+	}
 	uint8_t depth = 0;
 	const xcb_visualtype_t* visual = findVisual (screen, visualId, depth);
 	if (!visual || visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff)
@@ -251,7 +259,7 @@ bool HostWindow::capture (Image& image, std::string& error) const
 	if (!reply)
 	{
 		std::free (xerror);
-		error = "the window's pixels cannot be read (is it wholly on the screen?)";
+		error = "the window's pixels cannot be read";
 		return false;
 	}
 	const size_t count = static_cast<size_t> (w) * static_cast<size_t> (h);
