@@ -153,14 +153,15 @@ void drawSection (cairo_t* cr, const Box& b)
 	cairo_pattern_destroy (rim);
 }
 
-// A faint phaser response (notches sweeping through the spectrum) behind the header.
+// A faint phaser response (notches sweeping through the spectrum) in the
+// header, between the product name and the Bypass switch.
 void drawHeaderMotif (cairo_t* cr)
 {
 	cairo_save (cr);
 	cairo_rectangle (cr, 0., 0., kPanelWidth, kHeaderHeight);
 	cairo_clip (cr);
-	const double x0 = 250.;
-	const double x1 = kPanelWidth;
+	const double x0 = 220.;
+	const double x1 = 470.;
 	for (int curve = 0; curve < 3; ++curve)
 	{
 		const double shift = curve * 0.55;
@@ -176,8 +177,8 @@ void drawHeaderMotif (cairo_t* cr)
 		}
 		cairo_pattern_t* fade = cairo_pattern_create_linear (x0, 0., x1, 0.);
 		addStop (fade, 0., hex (0x4fd6c8, 0.));
-		addStop (fade, 0.45, hex (0x4fd6c8, 0.16 - curve * 0.04));
-		addStop (fade, 1., hex (0x4fd6c8, 0.03));
+		addStop (fade, 0.5, hex (0x4fd6c8, 0.18 - curve * 0.045));
+		addStop (fade, 1., hex (0x4fd6c8, 0.));
 		cairo_set_source (cr, fade);
 		cairo_set_line_width (cr, 1.2);
 		cairo_stroke (cr);
