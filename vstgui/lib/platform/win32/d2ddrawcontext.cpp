@@ -36,10 +36,33 @@ D2D1_POINT_2F toPointF (CCoord x, CCoord y)
 	return D2D1::Point2F (static_cast<float> (x), static_cast<float> (y));
 }
 
-D2D1_POINT_2F pointOnEllipse (const CPoint& center, CCoord rx, CCoord ry, double degrees)
+D2D1_POINT_2F pointOnEllipse (const CPoint& center, CCoord rx, CCoord ry, double radians)
 {
-	const double radians = degrees * kPi / 180.;
 	return toPointF (center.x + rx * std::cos (radians), center.y + ry * std::sin (radians));
+}
+
+/** Adds the arc of the ellipse from start, sweeping clockwise, as cubic
+    Bezier curves of at most a quarter turn each (off the true ellipse by
+    less than 0.03 % of its radius). The geometry sink's own arc segment is
+    not used: Wine's Direct2D draws it as a straight line. */
+void addArc (ID2D1GeometrySink* sink, const CPoint& center, CCoord rx, CCoord ry, double startDegrees,
+             double sweepDegrees)
+{
+	const int segments = std::max (1, static_cast<int> (std::ceil (sweepDegrees / 90. - 1e-9)));
+	const double step = sweepDegrees / segments * kPi / 180.;
+	const double k = 4. / 3. * std::tan (step / 4.);
+	double a0 = startDegrees * kPi / 180.;
+	for (int i = 0; i < segments; ++i)
+	{
+		const double a1 = a0 + step;
+		const double c0 = std::cos (a0), s0 = std::sin (a0);
+		const double c1 = std::cos (a1), s1 = std::sin (a1);
+		sink->AddBezier (D2D1::BezierSegment (
+		    toPointF (center.x + rx * (c0 - k * s0), center.y + ry * (s0 + k * c0)),
+		    toPointF (center.x + rx * (c1 + k * s1), center.y + ry * (s1 - k * c1)),
+		    pointOnEllipse (center, rx, ry, a1)));
+		a0 = a1;
+	}
 }
 
 } // namespace
@@ -255,7 +278,7 @@ void D2DDrawContext::drawArc (const CRect& rect, float startAngle, float endAngl
 	if (FAILED (getD2DFactory ()->CreatePathGeometry (path.put ())) || FAILED (path->Open (sink.put ())))
 		return;
 	const bool pie = style != kDrawStroked;
-	const auto start = pointOnEllipse (center, rx, ry, startAngle);
+	const auto start = pointOnEllipse (center, rx, ry, startAngle * kPi / 180.);
 	if (pie)
 	{
 		sink->BeginFigure (toPointF (center.x, center.y), D2D1_FIGURE_BEGIN_FILLED);
@@ -263,10 +286,7 @@ void D2DDrawContext::drawArc (const CRect& rect, float startAngle, float endAngl
 	}
 	else
 		sink->BeginFigure (start, D2D1_FIGURE_BEGIN_HOLLOW);
-	sink->AddArc (D2D1::ArcSegment (pointOnEllipse (center, rx, ry, startAngle + sweep),
-	                                D2D1::SizeF (static_cast<float> (rx), static_cast<float> (ry)), 0.f,
-	                                D2D1_SWEEP_DIRECTION_CLOCKWISE,
-	                                sweep > 180. ? D2D1_ARC_SIZE_LARGE : D2D1_ARC_SIZE_SMALL));
+	addArc (sink.get (), center, rx, ry, startAngle, sweep);
 	sink->EndFigure (pie ? D2D1_FIGURE_END_CLOSED : D2D1_FIGURE_END_OPEN);
 	if (FAILED (sink->Close ()))
 		return;
@@ -307,10 +327,11 @@ void D2DDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPoin
 }
 
 //------------------------------------------------------------------------
-ComPtr<IDWriteTextLayout> D2DDrawContext::makeLayout (const UTF8String& string, const D2DFont*& font)
+ComPtr<IDWriteTextLayout> D2DDrawContext::makeLayout (const UTF8String& string, double scale,
+                                                      const D2DFont*& font)
 {
 	ComPtr<IDWriteTextLayout> layout;
-	font = getWin32Factory ().getFontCache ().getFont (getFont ());
+	font = getWin32Factory ().getFontCache ().getFont (getFont (), scale);
 	IDWriteFactory* factory = getDWriteFactory ();
 	if (!font || !factory)
 		return layout;
@@ -326,8 +347,13 @@ void D2DDrawContext::drawString (const UTF8String& string, const CRect& rect, CH
 {
 	if (!drawing || string.empty ())
 		return;
+	// Text is laid out at its size in device pixels and drawn without the
+	// scale transform: Wine's Direct2D renders small glyphs at their
+	// unscaled size under a scaling transform, and Windows draws both ways
+	// alike.
+	const double scale = getScaleFactor ();
 	const D2DFont* font = nullptr;
-	auto layout = makeLayout (string, font);
+	auto layout = makeLayout (string, scale, font);
 	if (!layout)
 		return;
 	DWRITE_TEXT_METRICS metrics {};
@@ -336,25 +362,28 @@ void D2DDrawContext::drawString (const UTF8String& string, const CRect& rect, CH
 	if (FAILED (layout->GetMetrics (&metrics)) ||
 	    FAILED (layout->GetLineMetrics (&line, 1, &lineCount)) || lineCount == 0)
 		return;
-	const CCoord advance = metrics.widthIncludingTrailingWhitespace;
+	const CCoord advance = metrics.widthIncludingTrailingWhitespace / scale;
 	CCoord x = rect.left;
 	if (hAlign == kCenterText)
 		x = rect.left + (rect.getWidth () - advance) / 2.;
 	else if (hAlign == kRightText)
 		x = rect.right - advance;
 	// The line's ink centred vertically, the baseline on a whole device pixel.
-	CCoord y = rect.top + rect.getHeight () / 2. + (font->ascent - font->descent) / 2.;
-	const double scale = getScaleFactor ();
+	CCoord y = rect.top + rect.getHeight () / 2. + (font->ascent - font->descent) / scale / 2.;
 	x = std::round (x * scale) / scale;
 	y = std::round (y * scale) / scale;
+	const CPoint& offset = getOffset ();
 
 	target->PushAxisAlignedClip (toRectF (rect), D2D1_ANTIALIAS_MODE_PER_PRIMITIVE);
+	target->SetTransform (D2D1::Matrix3x2F::Identity ());
 	target->SetTextAntialiasMode (antialias ? D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE
 	                                        : D2D1_TEXT_ANTIALIAS_MODE_ALIASED);
 	// The layout's origin is the top of its line box, one line baseline
 	// above the baseline.
-	target->DrawTextLayout (toPointF (x, y - line.baseline), layout.get (), brush (getFontColor ()));
+	target->DrawTextLayout (toPointF ((x + offset.x) * scale, (y + offset.y) * scale - line.baseline),
+	                        layout.get (), brush (getFontColor ()));
 	target->SetTextAntialiasMode (D2D1_TEXT_ANTIALIAS_MODE_GRAYSCALE);
+	applyTransform ();
 	target->PopAxisAlignedClip ();
 }
 
@@ -364,7 +393,7 @@ CCoord D2DDrawContext::getStringWidth (const UTF8String& string)
 	if (string.empty ())
 		return 0.;
 	const D2DFont* font = nullptr;
-	auto layout = makeLayout (string, font);
+	auto layout = makeLayout (string, 1., font);
 	DWRITE_TEXT_METRICS metrics {};
 	if (!layout || FAILED (layout->GetMetrics (&metrics)))
 		return 0.;

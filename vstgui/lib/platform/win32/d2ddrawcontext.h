@@ -46,7 +46,8 @@ private:
 	void applyAntialias ();
 	CCoord strokeAlignment () const;
 	void fillOrStroke (ID2D1Geometry* geometry, CDrawStyle style);
-	ComPtr<IDWriteTextLayout> makeLayout (const UTF8String& string, const D2DFont*& font);
+	ComPtr<IDWriteTextLayout> makeLayout (const UTF8String& string, double scale,
+	                                      const D2DFont*& font);
 
 	ComPtr<ID2D1RenderTarget> target;
 	uint64_t targetId;

@@ -69,11 +69,12 @@ std::wstring D2DFontCache::resolveFamily (const UTF8String& name)
 }
 
 //------------------------------------------------------------------------
-const D2DFont* D2DFontCache::getFont (const CFontDesc* desc)
+const D2DFont* D2DFontCache::getFont (const CFontDesc* desc, double scale)
 {
 	if (!desc)
 		desc = kSystemFont;
-	const Key key {desc->getName ().getString (), desc->getSize (), desc->getStyle ()};
+	const double points = desc->getSize () > 0. ? desc->getSize () : 12.;
+	const Key key {desc->getName ().getString (), points * scale, desc->getStyle ()};
 	auto it = fonts.find (key);
 	if (it != fonts.end ())
 		return &it->second;
@@ -85,9 +86,8 @@ const D2DFont* D2DFontCache::getFont (const CFontDesc* desc)
 	    (desc->getStyle () & kBoldFace) ? DWRITE_FONT_WEIGHT_BOLD : DWRITE_FONT_WEIGHT_NORMAL;
 	const auto style =
 	    (desc->getStyle () & kItalicFace) ? DWRITE_FONT_STYLE_ITALIC : DWRITE_FONT_STYLE_NORMAL;
-	// The size is in points of the editor, DirectWrite's units before the
-	// context's scale, as the other backends take it.
-	const float size = static_cast<float> (desc->getSize () > 0. ? desc->getSize () : 12.);
+	// The size is in points of the editor, as the other backends take it.
+	const auto size = static_cast<float> (points * scale);
 	D2DFont font;
 	if (FAILED (factory->CreateTextFormat (family.c_str (), nullptr, weight, style,
 	                                       DWRITE_FONT_STRETCH_NORMAL, size, L"", font.format.put ())))

@@ -24,9 +24,10 @@ struct D2DFont
 class D2DFontCache
 {
 public:
-	/** The font for desc (the system font when null); null when DirectWrite
-	    is missing. Weight and style follow the description's style. */
-	const D2DFont* getFont (const CFontDesc* desc);
+	/** The font for desc (the system font when null) at its size times
+	    scale; null when DirectWrite is missing. Weight and style follow the
+	    description's style. */
+	const D2DFont* getFont (const CFontDesc* desc, double scale = 1.);
 	/** The family drawn for the name asked for. */
 	std::wstring resolveFamily (const UTF8String& name);
 	void clear ();
