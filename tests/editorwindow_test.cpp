@@ -12,6 +12,8 @@
 #include "vst3host/editorhost.h"
 #include "vst3host/module.h"
 
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -179,6 +181,40 @@ TEST_F (EditorWindowTest, OpensAtTheDescriptionsSizeAndLeavesNothingBehind)
 	EXPECT_EQ (host->runLoop ().eventHandlerCount (), 0u);
 	EXPECT_EQ (host->runLoop ().timerCount (), 0u);
 	EXPECT_FALSE (host->window ().hasViewableChild ());
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorWindowTest, ScaleChangeWhileOpenResizesTheWindow)
+{
+	// As a host does when its window moves to a screen of another density.
+	Steinberg::IPlugViewContentScaleSupport* scaling = nullptr;
+	ASSERT_EQ (host->view ()->queryInterface (Steinberg::IPlugViewContentScaleSupport::iid,
+	                                          reinterpret_cast<void**> (&scaling)),
+	           Steinberg::kResultOk);
+	for (double scale : {2.0, 1.5, 1.0})
+	{
+		SCOPED_TRACE (scale);
+		EXPECT_EQ (scaling->setContentScaleFactor (Steinberg::IPlugViewContentScaleSupport::ScaleFactor (scale)),
+		           Steinberg::kResultOk);
+		const int width = int (std::lround (layout.width * scale));
+		const int height = int (std::lround (layout.height * scale));
+		EXPECT_EQ (host->viewSize ().getWidth (), width) << "the editor asked for no new size";
+		EXPECT_EQ (host->viewSize ().getHeight (), height);
+		settle ();
+		const Image image = capture ();
+		ASSERT_EQ (image.width, width);
+		ASSERT_EQ (image.height, height);
+		// The editor fills the whole new size: its bottom-right quarter too.
+		std::vector<uint32_t> corner;
+		for (int y = height / 2; y < height; ++y)
+			for (int x = width / 2; x < width; ++x)
+				corner.push_back (image.at (x, y));
+		size_t differing = 0;
+		for (auto p : corner)
+			differing += p != corner[0];
+		EXPECT_GT (differing, corner.size () / 2);
+	}
+	scaling->release ();
 }
 
 //------------------------------------------------------------------------

@@ -452,16 +452,21 @@ void Frame::redraw ()
 	if (!rects.empty ())
 	{
 		auto context = owned (new CairoDrawContext (backBuffer, scaleFactor));
-		for (const auto& r : rects)
+		for (const auto& dirty : rects)
 		{
+			// Whole device pixels: at a fractional scale an edge pixel would
+			// otherwise keep part of its old content.
+			CRect pixels (dirty.left * scaleFactor, dirty.top * scaleFactor, dirty.right * scaleFactor,
+			              dirty.bottom * scaleFactor);
+			pixels.makeIntegral ();
+			const CRect r (pixels.left / scaleFactor, pixels.top / scaleFactor, pixels.right / scaleFactor,
+			               pixels.bottom / scaleFactor);
 			context->saveGlobalState ();
 			context->setClipRect (r);
 			context->clearRect (r);
 			callback->platformDrawRect (context, r);
 			context->restoreGlobalState ();
-			CRect pixels (r.left * scaleFactor, r.top * scaleFactor, r.right * scaleFactor,
-			              r.bottom * scaleFactor);
-			copyRects.push_back (pixels.makeIntegral ());
+			copyRects.push_back (pixels);
 		}
 		backBufferDrawn = true;
 	} // the context flushes the back buffer as it goes
