@@ -171,7 +171,8 @@ void RunLoop::runOnce (std::chrono::milliseconds maxWait)
 	const auto now = Clock::now ();
 	for (const auto& t : timers)
 	{
-		const auto untilDue = std::chrono::duration_cast<std::chrono::milliseconds> (t.due - now);
+		// Rounded up: a wait cut to 0 ms would spin until the timer is due.
+		const auto untilDue = std::chrono::ceil<std::chrono::milliseconds> (t.due - now);
 		wait = std::min (wait, std::max (untilDue, std::chrono::milliseconds (0)));
 	}
 
