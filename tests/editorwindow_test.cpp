@@ -11,6 +11,7 @@
 
 #include "vst3host/editorhost.h"
 #include "vst3host/module.h"
+#include "vst3host/text.h"
 
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
@@ -353,6 +354,35 @@ TEST_F (EditorWindowTest, SliderClickGrabsTheHandleOrJumps)
 	const double expected = (x - (base + handleWidth / 2. - 1.)) / range;
 	EXPECT_TRUE (isOneGesture (host->edits (), 3));
 	EXPECT_NEAR (value (3), expected, 1e-6);
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorWindowTest, TypedValueInATextEditIsOneEdit)
+{
+	// A click into the text edit gives the editor's window the keyboard;
+	// the keys then come as X key events to that window.
+	const auto& edit = control ("CTextEdit", 1); // Frequency
+	input.click (int (edit.centerX ()), int (edit.centerY ()));
+	// Away from the window: keys reach it now only through the focus it took.
+	input.moveTo (int (layout.width) + 50, int (layout.height) + 50);
+	settle ();
+	auto type = [this] (uint32_t keysym) {
+		EXPECT_TRUE (input.keyDown (keysym));
+		input.keyUp (keysym);
+	};
+	type (0xff57); // End
+	for (int i = 0; i < 8; ++i)
+		type (0xff08); // BackSpace
+	for (char c : std::string ("1000"))
+		type (uint32_t (c));
+	type (0xff0d); // Return
+	ASSERT_TRUE (waitForGestureEnd ()) << "no edit from the typed text";
+	const auto& edits = host->edits ();
+	ASSERT_EQ (edits.size (), 3u);
+	EXPECT_TRUE (isOneGesture (edits, 1));
+	Steinberg::Vst::String128 text {};
+	ASSERT_EQ (host->controller ()->getParamStringByValue (1, edits[1].value, text), Steinberg::kResultOk);
+	EXPECT_EQ (utf16ToUtf8 (text), "1000");
 }
 
 //------------------------------------------------------------------------
