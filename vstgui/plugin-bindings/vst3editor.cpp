@@ -1,0 +1,692 @@
+//------------------------------------------------------------------------
+// The editor of a VST 3 edit controller.
+//------------------------------------------------------------------------
+#include "vst3editor.h"
+
+#include "../lib/ccontrol.h"
+#include "../lib/controls/cparamdisplay.h"
+#include "../lib/controls/ctextedit.h"
+#include "../lib/controls/ctextlabel.h"
+#include "../lib/platform/platformfactory.h"
+
+#if defined(__linux__)
+#include "../lib/platform/linux/x11runloop.h"
+#endif
+
+#include "base/source/updatehandler.h"
+#include "pluginterfaces/base/ustring.h"
+#include "pluginterfaces/vst/ivstcontextmenu.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace VSTGUI {
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace {
+
+//------------------------------------------------------------------------
+bool platformTypeOf (FIDString type, PlatformType& result)
+{
+	if (!type)
+		return false;
+	if (std::strcmp (type, kPlatformTypeX11EmbedWindowID) == 0)
+		result = PlatformType::kX11EmbedWindowID;
+	else if (std::strcmp (type, kPlatformTypeHWND) == 0)
+		result = PlatformType::kHWND;
+	else if (std::strcmp (type, kPlatformTypeOffscreen) == 0)
+		result = PlatformType::kOffscreen;
+	else
+		return false;
+	return true;
+}
+
+//------------------------------------------------------------------------
+/** The host's key (UTF-16 character, VST 3 virtual key, VST 3 modifiers) as
+    the views take it: the first virtual keys and the modifier bits are the
+    same numbers on both sides. */
+VstKeyCode keyCodeOf (char16 key, int16 keyCode, int16 modifiers)
+{
+	VstKeyCode result;
+	result.character = key;
+	if (keyCode >= VKEY_BACK && keyCode <= VKEY_DELETE)
+		result.virt = static_cast<unsigned char> (keyCode);
+	result.modifier = static_cast<unsigned char> (
+	    modifiers & (MODIFIER_SHIFT | MODIFIER_ALTERNATE | MODIFIER_COMMAND | MODIFIER_CONTROL));
+	return result;
+}
+
+//------------------------------------------------------------------------
+std::string toUTF8 (const String128 text)
+{
+	std::string result;
+	const auto* s = reinterpret_cast<const char16*> (text);
+	for (size_t i = 0; i < 128 && s[i]; ++i)
+	{
+		uint32_t c = static_cast<uint16_t> (s[i]);
+		if (c >= 0xD800 && c < 0xDC00 && i + 1 < 128 && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
+			c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint16_t> (s[++i]) - 0xDC00);
+		else if (c >= 0xD800 && c < 0xE000)
+			c = 0xFFFD; // a lone surrogate
+		if (c < 0x80)
+			result += static_cast<char> (c);
+		else if (c < 0x800)
+		{
+			result += static_cast<char> (0xC0 | (c >> 6));
+			result += static_cast<char> (0x80 | (c & 0x3F));
+		}
+		else if (c < 0x10000)
+		{
+			result += static_cast<char> (0xE0 | (c >> 12));
+			result += static_cast<char> (0x80 | ((c >> 6) & 0x3F));
+			result += static_cast<char> (0x80 | (c & 0x3F));
+		}
+		else
+		{
+			result += static_cast<char> (0xF0 | (c >> 18));
+			result += static_cast<char> (0x80 | ((c >> 12) & 0x3F));
+			result += static_cast<char> (0x80 | ((c >> 6) & 0x3F));
+			result += static_cast<char> (0x80 | (c & 0x3F));
+		}
+	}
+	return result;
+}
+
+//------------------------------------------------------------------------
+/** UTF-8 into a String128; false when it does not fit or is not UTF-8. */
+bool fromUTF8 (const char* text, String128 out)
+{
+	auto* d = reinterpret_cast<char16*> (out);
+	size_t n = 0;
+	const auto* s = reinterpret_cast<const unsigned char*> (text);
+	while (*s)
+	{
+		uint32_t c = *s++;
+		int more = 0;
+		if (c >= 0xF0 && c < 0xF8)
+			c &= 0x07, more = 3;
+		else if (c >= 0xE0)
+			c &= 0x0F, more = 2;
+		else if (c >= 0xC0)
+			c &= 0x1F, more = 1;
+		else if (c >= 0x80)
+			return false;
+		if (c >= 0xF8)
+			return false;
+		for (; more > 0; --more)
+		{
+			if ((*s & 0xC0) != 0x80)
+				return false;
+			c = (c << 6) | (*s++ & 0x3F);
+		}
+		if (c >= 0x10000)
+		{
+			if (n + 2 >= 128)
+				return false;
+			c -= 0x10000;
+			d[n++] = static_cast<char16> (0xD800 + (c >> 10));
+			d[n++] = static_cast<char16> (0xDC00 + (c & 0x3FF));
+		}
+		else
+		{
+			if (n + 1 >= 128)
+				return false;
+			d[n++] = static_cast<char16> (c);
+		}
+	}
+	d[n] = 0;
+	return true;
+}
+
+//------------------------------------------------------------------------
+/** Control values of a parameter: normalized 0..1, or plain steps
+    0..stepCount for a parameter with steps. */
+float controlValueOf (const Parameter& parameter, ParamValue normalized)
+{
+	const int32 steps = parameter.getInfo ().stepCount;
+	if (steps <= 0)
+		return static_cast<float> (normalized);
+	return static_cast<float> (std::min<ParamValue> (steps, std::floor (normalized * (steps + 1))));
+}
+
+ParamValue normalizedOf (const Parameter& parameter, float controlValue)
+{
+	const int32 steps = parameter.getInfo ().stepCount;
+	ParamValue normalized = steps <= 0 ? controlValue : std::round (controlValue) / steps;
+	if (!(normalized >= 0.)) // NaN too
+		normalized = 0.;
+	return std::min (normalized, 1.);
+}
+
+} // namespace
+
+//------------------------------------------------------------------------
+/** Told by the update handler, on whatever thread changed the parameter,
+    that it changed: it only records that, for the UI timer. */
+class VST3Editor::ParameterWatch : public FObject
+{
+public:
+	void PLUGIN_API update (FUnknown* /*changedUnknown*/, int32 message) SMTG_OVERRIDE
+	{
+		if (message == IDependent::kChanged)
+			changed.store (true, std::memory_order_release);
+	}
+	bool takeChange () { return changed.exchange (false, std::memory_order_acq_rel); }
+
+	OBJ_METHODS (ParameterWatch, FObject)
+
+private:
+	std::atomic<bool> changed {false};
+};
+
+//------------------------------------------------------------------------
+/** Forgets a bound control that is destroyed while the editor is open. */
+class VST3Editor::ControlWatch : public ViewListenerAdapter
+{
+public:
+	explicit ControlWatch (VST3Editor& editor) : editor (editor) {}
+	void viewWillDelete (CView* view) override
+	{
+		if (auto* control = dynamic_cast<CControl*> (view))
+			editor.unbindControl (control);
+	}
+
+private:
+	VST3Editor& editor;
+};
+
+//------------------------------------------------------------------------
+VST3Editor::VST3Editor (EditController* controller, UTF8StringPtr templateName, UTF8StringPtr xmlFile)
+: EditorView (controller)
+, description (makeOwned<UIDescription> (UTF8String (xmlFile)))
+, templateName (templateName ? templateName : "")
+, delegate (dynamic_cast<VST3EditorDelegate*> (controller))
+, controlWatch (std::make_unique<ControlWatch> (*this))
+{
+	// Parameters tell their dependents only once an update handler exists.
+	UpdateHandler::instance ();
+
+	if (description->parse ())
+	{
+		if (const UIAttributes* attributes = description->getViewAttributes (templateName))
+		{
+			CPoint p;
+			if (attributes->getPointAttribute ("size", p) && p.x >= 0. && p.y >= 0.)
+				size = minSize = maxSize = p;
+			if (attributes->getPointAttribute ("minSize", p) && p.x >= 0. && p.y >= 0.)
+				minSize = p;
+			if (attributes->getPointAttribute ("maxSize", p) && p.x >= 0. && p.y >= 0.)
+				maxSize = p;
+			maxSize.x = std::max (maxSize.x, minSize.x);
+			maxSize.y = std::max (maxSize.y, minSize.y);
+		}
+	}
+	rect = pixelsOf (size);
+}
+
+//------------------------------------------------------------------------
+VST3Editor::~VST3Editor () noexcept
+{
+	close ();
+	unbindAll ();
+}
+
+//------------------------------------------------------------------------
+CPoint VST3Editor::pointsOf (const ViewRect& r) const
+{
+	return {r.getWidth () / scaleFactor, r.getHeight () / scaleFactor};
+}
+
+//------------------------------------------------------------------------
+ViewRect VST3Editor::pixelsOf (const CPoint& points) const
+{
+	return ViewRect (0, 0, static_cast<int32> (std::lround (points.x * scaleFactor)),
+	                 static_cast<int32> (std::lround (points.y * scaleFactor)));
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API VST3Editor::isPlatformTypeSupported (FIDString type)
+{
+	PlatformType platformType;
+	if (!platformTypeOf (type, platformType))
+		return kResultFalse;
+	return getPlatformFactory ().isPlatformTypeSupported (platformType) ? kResultTrue : kResultFalse;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
+{
+	PlatformType platformType;
+	if (frame || !platformTypeOf (type, platformType) ||
+	    !getPlatformFactory ().isPlatformTypeSupported (platformType))
+		return kResultFalse;
+
+#if defined(__linux__)
+	// Events and timers of the window go through the host's run loop.
+	if (platformType == PlatformType::kX11EmbedWindowID)
+	{
+		FUnknownPtr<Linux::IRunLoop> runLoop (plugFrame);
+		if (!runLoop)
+			return kResultFalse;
+		X11::RunLoop::init (runLoop);
+		runLoopInitialized = true;
+	}
+#endif
+
+	frame = new CFrame (CRect (0., 0., size.x, size.y));
+	frame->setKnobMode (EditController::getHostKnobMode ());
+	frame->registerMouseObserver (this);
+	// A description that failed leaves the frame empty: the host still gets
+	// a working, if blank, editor.
+	if (description->isParsed ())
+	{
+		if (CView* view = description->createView (templateName.c_str (), this))
+			frame->addView (view);
+	}
+	if (!frame->open (parent, platformType, scaleFactor))
+	{
+		close ();
+		return kResultFalse;
+	}
+
+	timer = makeOwned<CVSTGUITimer> ([this] (CVSTGUITimer*) { onTimer (); }, kUpdateInterval);
+	EditorView::attached (parent, type);
+	if (delegate)
+		delegate->didOpen (this);
+	return kResultOk;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API VST3Editor::removed ()
+{
+	if (!frame)
+		return kResultFalse;
+	if (delegate)
+		delegate->willClose (this);
+	close ();
+	return EditorView::removed ();
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::close ()
+{
+	if (timer)
+	{
+		timer->stop ();
+		timer = nullptr;
+	}
+	unbindAll ();
+	if (frame)
+	{
+		frame->unregisterMouseObserver (this);
+		// Sub-controllers go first, while their views exist, then the views.
+		frame->close ();
+		frame = nullptr;
+	}
+#if defined(__linux__)
+	if (runLoopInitialized)
+	{
+		X11::RunLoop::exit ();
+		runLoopInitialized = false;
+	}
+#endif
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API VST3Editor::onSize (ViewRect* newSize)
+{
+	if (!newSize)
+		return kInvalidArgument;
+	rect = *newSize;
+	size = pointsOf (*newSize);
+	resizeFrameTo (size);
+	return kResultTrue;
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::resizeFrameTo (const CPoint& points)
+{
+	if (!frame)
+		return;
+	const CRect r (0., 0., points.x, points.y);
+	frame->setViewSize (r);
+	// The template's view fills the frame.
+	if (CView* content = frame->getView (0))
+		content->setViewSize (r);
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API VST3Editor::canResize ()
+{
+	return minSize != maxSize ? kResultTrue : kResultFalse;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API VST3Editor::checkSizeConstraint (ViewRect* r)
+{
+	if (!r)
+		return kInvalidArgument;
+	const ViewRect low = pixelsOf (minSize);
+	const ViewRect high = pixelsOf (maxSize);
+	r->right = r->left + std::clamp (r->getWidth (), low.getWidth (), high.getWidth ());
+	r->bottom = r->top + std::clamp (r->getHeight (), low.getHeight (), high.getHeight ());
+	return kResultTrue;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API VST3Editor::onKeyDown (char16 key, int16 keyCode, int16 modifiers)
+{
+	if (!frame)
+		return kResultFalse;
+	VstKeyCode code = keyCodeOf (key, keyCode, modifiers);
+	return frame->onKeyDown (code) == 1 ? kResultTrue : kResultFalse;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API VST3Editor::onKeyUp (char16 key, int16 keyCode, int16 modifiers)
+{
+	if (!frame)
+		return kResultFalse;
+	VstKeyCode code = keyCodeOf (key, keyCode, modifiers);
+	return frame->onKeyUp (code) == 1 ? kResultTrue : kResultFalse;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
+{
+	if (!(factor > 0.f) || !std::isfinite (factor))
+		return kInvalidArgument;
+	scaleFactor = factor;
+	if (frame)
+		frame->setScaleFactor (scaleFactor);
+	ViewRect scaled = pixelsOf (size);
+	if (scaled.getWidth () == rect.getWidth () && scaled.getHeight () == rect.getHeight ())
+		return kResultTrue;
+	// The host answers a resize request with onSize.
+	if (!(plugFrame && frame && plugFrame->resizeView (this, &scaled) == kResultTrue))
+		rect = scaled;
+	return kResultTrue;
+}
+
+//------------------------------------------------------------------------
+CView* VST3Editor::createView (const UIAttributes& attributes, const IUIDescription* desc)
+{
+	const std::string* name = attributes.getAttributeValue ("custom-view-name");
+	if (delegate && name)
+		return delegate->createCustomView (name->c_str (), attributes, desc, this);
+	return nullptr;
+}
+
+//------------------------------------------------------------------------
+CView* VST3Editor::verifyView (CView* view, const UIAttributes& attributes, const IUIDescription* desc)
+{
+	if (auto* control = dynamic_cast<CControl*> (view))
+	{
+		if (control->getTag () != -1 && control->getListener () == this)
+			bindControl (control);
+	}
+	return delegate ? delegate->verifyView (view, attributes, desc, this) : view;
+}
+
+//------------------------------------------------------------------------
+IController* VST3Editor::createSubController (UTF8StringPtr name, const IUIDescription* desc)
+{
+	return delegate ? delegate->createSubController (name, desc, this) : nullptr;
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::bindControl (CControl* control)
+{
+	auto* editController = getController ();
+	const ParamID id = static_cast<ParamID> (control->getTag ());
+	Parameter* parameter = editController ? editController->getParameterObject (id) : nullptr;
+	if (!parameter)
+		return; // a tag that names no parameter binds to nothing
+
+	Binding& binding = bindings[id];
+	if (!binding.parameter)
+	{
+		binding.parameter = parameter;
+		binding.watch = Steinberg::owned (new ParameterWatch);
+		parameter->addDependent (binding.watch);
+	}
+	binding.controls.push_back (control);
+	control->registerViewListener (controlWatch.get ());
+
+	const ParameterInfo& info = parameter->getInfo ();
+	control->setMin (0.f);
+	control->setMax (info.stepCount > 0 ? static_cast<float> (info.stepCount) : 1.f);
+	control->setDefaultValue (controlValueOf (*parameter, info.defaultNormalizedValue));
+	if (info.flags & ParameterInfo::kIsReadOnly)
+		control->setMouseEnabled (false);
+
+	if (auto* textEdit = dynamic_cast<CTextEdit*> (control))
+	{
+		// Typed text goes through the parameter's own parsing.
+		textEdit->setStringToValueFunction (
+		    [this, id] (UTF8StringPtr text, float& result, CTextEdit*) {
+			    auto* c = getController ();
+			    Parameter* p = c ? c->getParameterObject (id) : nullptr;
+			    String128 text16;
+			    ParamValue normalized = 0.;
+			    if (!p || !text || !fromUTF8 (text, text16) ||
+			        c->getParamValueByString (id, text16, normalized) != kResultOk)
+				    return false;
+			    result = controlValueOf (*p, normalized);
+			    return true;
+		    });
+	}
+	else if (dynamic_cast<CTextLabel*> (control) == nullptr)
+	{
+		if (auto* display = dynamic_cast<CParamDisplay*> (control))
+		{
+			display->setValueToStringFunction (
+			    [this, id] (float value, std::string& result, CParamDisplay*) {
+				    auto* c = getController ();
+				    Parameter* p = c ? c->getParameterObject (id) : nullptr;
+				    String128 text {};
+				    if (!p || c->getParamStringByValue (id, normalizedOf (*p, value), text) != kResultOk)
+					    return false;
+				    result = toUTF8 (text);
+				    return true;
+			    });
+		}
+	}
+	updateControl (control, *parameter);
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::unbindControl (CControl* control)
+{
+	for (auto it = bindings.begin (); it != bindings.end (); ++it)
+	{
+		auto& controls = it->second.controls;
+		auto found = std::find (controls.begin (), controls.end (), control);
+		if (found == controls.end ())
+			continue;
+		control->unregisterViewListener (controlWatch.get ());
+		controls.erase (found);
+		if (controls.empty ())
+		{
+			it->second.parameter->removeDependent (it->second.watch);
+			retiredWatches.push_back (it->second.watch);
+			bindings.erase (it);
+		}
+		return;
+	}
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::unbindAll ()
+{
+	for (auto& entry : bindings)
+	{
+		for (CControl* control : entry.second.controls)
+			control->unregisterViewListener (controlWatch.get ());
+		entry.second.parameter->removeDependent (entry.second.watch);
+		retiredWatches.push_back (entry.second.watch);
+	}
+	bindings.clear ();
+}
+
+//------------------------------------------------------------------------
+VST3Editor::Binding* VST3Editor::findBinding (CControl* control)
+{
+	auto it = bindings.find (static_cast<ParamID> (control->getTag ()));
+	if (it == bindings.end ())
+		return nullptr;
+	const auto& controls = it->second.controls;
+	if (std::find (controls.begin (), controls.end (), control) == controls.end ())
+		return nullptr;
+	return &it->second;
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::updateControl (CControl* control, Parameter& parameter)
+{
+	const ParamValue normalized = parameter.getNormalized ();
+	const float value = controlValueOf (parameter, normalized);
+	if (control->getValue () != value)
+	{
+		control->setValue (value);
+		control->invalid ();
+	}
+	if (dynamic_cast<CTextLabel*> (control))
+	{
+		// A label shows the parameter's own text for the value.
+		auto* label = static_cast<CTextLabel*> (control);
+		String128 text {};
+		if (getController ()->getParamStringByValue (parameter.getInfo ().id, normalized, text) ==
+		    kResultOk)
+			label->setText (UTF8String (toUTF8 (text)));
+	}
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::updateControls (ParamID /*id*/, Binding& binding, CControl* except)
+{
+	// A control may go while others are told (a view listener reacting):
+	// walk a copy and skip whatever left the list meanwhile.
+	const auto controls = binding.controls;
+	for (CControl* control : controls)
+	{
+		if (control == except)
+			continue;
+		if (std::find (binding.controls.begin (), binding.controls.end (), control) ==
+		    binding.controls.end ())
+			continue;
+		updateControl (control, *binding.parameter);
+	}
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::onTimer ()
+{
+	UpdateHandler::instance ()->triggerDeferedUpdates ();
+	std::vector<ParamID> changed;
+	for (auto& entry : bindings)
+		if (entry.second.watch->takeChange ())
+			changed.push_back (entry.first);
+	for (ParamID id : changed)
+	{
+		auto it = bindings.find (id);
+		if (it != bindings.end ())
+			updateControls (id, it->second);
+	}
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::controlBeginEdit (CControl* control)
+{
+	if (Binding* binding = findBinding (control))
+	{
+		const ParamID id = binding->parameter->getInfo ().id;
+		if (!(delegate && delegate->isPrivateParameter (id)))
+			getController ()->beginEdit (id);
+	}
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::controlEndEdit (CControl* control)
+{
+	if (Binding* binding = findBinding (control))
+	{
+		const ParamID id = binding->parameter->getInfo ().id;
+		if (!(delegate && delegate->isPrivateParameter (id)))
+			getController ()->endEdit (id);
+	}
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::valueChanged (CControl* control)
+{
+	Binding* binding = findBinding (control);
+	if (!binding)
+		return;
+	auto* editController = getController ();
+	const ParamID id = binding->parameter->getInfo ().id;
+	editController->setParamNormalized (id, normalizedOf (*binding->parameter, control->getValue ()));
+	if (!(delegate && delegate->isPrivateParameter (id)))
+	{
+		// A change outside a gesture (typed text, the wheel) is a whole edit
+		// of its own.
+		const bool inGesture = control->isEditing ();
+		if (!inGesture)
+			editController->beginEdit (id);
+		editController->performEdit (id, editController->getParamNormalized (id));
+		if (!inGesture)
+			editController->endEdit (id);
+	}
+	// The other controls of the parameter follow at once.
+	if ((binding = findBinding (control)))
+		updateControls (id, *binding, control);
+}
+
+//------------------------------------------------------------------------
+bool VST3Editor::findParameter (const CPoint& where, ParamID& id)
+{
+	if (delegate && delegate->findParameter (where, id, this))
+		return true;
+	if (!frame)
+		return false;
+	for (CView* view = frame->getViewAt (where, true, false); view && view != frame;
+	     view = view->getParentView ())
+	{
+		if (auto* control = dynamic_cast<CControl*> (view))
+		{
+			if (Binding* binding = findBinding (control))
+			{
+				id = binding->parameter->getInfo ().id;
+				return true;
+			}
+		}
+	}
+	return false;
+}
+
+//------------------------------------------------------------------------
+CMouseEventResult VST3Editor::onMouseDown (CFrame* /*frame*/, const CPoint& where,
+                                           const CButtonState& buttons)
+{
+	if (!buttons.isRightButton ())
+		return kMouseEventNotHandled;
+	auto* editController = getController ();
+	FUnknownPtr<IComponentHandler3> handler (editController ? editController->getComponentHandler ()
+	                                                        : nullptr);
+	if (!handler)
+		return kMouseEventNotHandled;
+	ParamID id = 0;
+	const bool onParameter = findParameter (where, id);
+	IContextMenu* menu = handler->createContextMenu (this, onParameter ? &id : nullptr);
+	if (!menu)
+		return kMouseEventNotHandled;
+	// The host places the menu in the view's pixels.
+	menu->popup (static_cast<UCoord> (std::lround (where.x * scaleFactor)),
+	             static_cast<UCoord> (std::lround (where.y * scaleFactor)));
+	menu->release ();
+	return kMouseEventHandled;
+}
+
+} // namespace VSTGUI

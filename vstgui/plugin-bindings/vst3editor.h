@@ -1,0 +1,194 @@
+//------------------------------------------------------------------------
+// The editor of a VST 3 edit controller, built from a UI description: its
+// controls are bound to the controller's parameters by their tags, its
+// sub-controllers come from the controller's VST3EditorDelegate side.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "../lib/cframe.h"
+#include "../lib/cvstguitimer.h"
+#include "../uidescription/icontroller.h"
+#include "../uidescription/uidescription.h"
+
+#include "base/source/fobject.h"
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+#include "public.sdk/source/vst/vsteditcontroller.h"
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace VSTGUI {
+
+class CControl;
+class COptionMenu;
+class VST3Editor;
+
+/** The IPlugView platform type of an offscreen editor (for tests and
+    snapshots): the frame draws into an image instead of a window, and the
+    parent handed to attached is not used. Answered by
+    isPlatformTypeSupported wherever the library has the offscreen backend. */
+constexpr Steinberg::FIDString kPlatformTypeOffscreen = "VSTGUIOffscreen";
+
+//------------------------------------------------------------------------
+/** What an edit controller may add to its editor; found by casting the
+    controller. Every operation has a neutral default. */
+class VST3EditorDelegate
+{
+public:
+	virtual ~VST3EditorDelegate () noexcept = default;
+
+	/** A view of the controller's own for a "custom-view-name" attribute. */
+	virtual CView* createCustomView (UTF8StringPtr /*name*/, const UIAttributes& /*attributes*/,
+	                                 const IUIDescription* /*description*/, VST3Editor* /*editor*/)
+	{
+		return nullptr;
+	}
+	/** Every view of the editor's own scope, after the editor bound it. */
+	virtual CView* verifyView (CView* view, const UIAttributes& /*attributes*/,
+	                           const IUIDescription* /*description*/, VST3Editor* /*editor*/)
+	{
+		return view;
+	}
+	/** The parameter at a place of the frame, before the editor looks for a
+	    bound control there. */
+	virtual bool findParameter (const CPoint& /*pos*/, Steinberg::Vst::ParamID& /*paramID*/,
+	                            VST3Editor* /*editor*/)
+	{
+		return false;
+	}
+	/** A parameter the host must not see edits of: its controls are bound and
+	    follow it, but their edits only set it on the controller. */
+	virtual bool isPrivateParameter (const Steinberg::Vst::ParamID /*paramID*/) { return false; }
+	virtual void didOpen (VST3Editor* /*editor*/) {}
+	virtual void willClose (VST3Editor* /*editor*/) {}
+	/** A controller for a "sub-controller" attribute; the editor's view owns
+	    and deletes it. */
+	virtual IController* createSubController (UTF8StringPtr /*name*/,
+	                                          const IUIDescription* /*description*/,
+	                                          VST3Editor* /*editor*/)
+	{
+		return nullptr;
+	}
+	/** Menu items of the plug-in's own for a right click. The library has no
+	    option menu of its own, so the editor does not ask for them. */
+	virtual COptionMenu* createContextMenu (const CPoint& /*pos*/, VST3Editor* /*editor*/)
+	{
+		return nullptr;
+	}
+};
+
+//------------------------------------------------------------------------
+class VST3Editor : public Steinberg::Vst::EditorView,
+                   public IController,
+                   public IMouseObserver,
+                   public Steinberg::IPlugViewContentScaleSupport
+{
+public:
+	/** Reads and parses xmlFile at once; the size and its limits come from the
+	    template's "size", "minSize" and "maxSize" (0 x 0 when none). */
+	VST3Editor (Steinberg::Vst::EditController* controller, UTF8StringPtr templateName,
+	            UTF8StringPtr xmlFile);
+
+	/** The frame while the editor is attached, null otherwise. */
+	CFrame* getFrame () const { return frame; }
+	UIDescription* getUIDescription () const { return description; }
+	VST3EditorDelegate* getDelegate () const { return delegate; }
+	/** Size and limits in points (unscaled). */
+	const CPoint& getMinSize () const { return minSize; }
+	const CPoint& getMaxSize () const { return maxSize; }
+	double getContentScaleFactor () const { return scaleFactor; }
+	/** Ms between two runs of the UI timer that brings parameter changes to
+	    the controls. */
+	static constexpr uint32_t kUpdateInterval = 20;
+
+	//--- IPlugView ---
+	Steinberg::tresult PLUGIN_API isPlatformTypeSupported (Steinberg::FIDString type) override;
+	Steinberg::tresult PLUGIN_API attached (void* parent, Steinberg::FIDString type) override;
+	Steinberg::tresult PLUGIN_API removed () override;
+	Steinberg::tresult PLUGIN_API onSize (Steinberg::ViewRect* newSize) override;
+	Steinberg::tresult PLUGIN_API canResize () override;
+	Steinberg::tresult PLUGIN_API checkSizeConstraint (Steinberg::ViewRect* rect) override;
+	Steinberg::tresult PLUGIN_API onKeyDown (Steinberg::char16 key, Steinberg::int16 keyCode,
+	                                         Steinberg::int16 modifiers) override;
+	Steinberg::tresult PLUGIN_API onKeyUp (Steinberg::char16 key, Steinberg::int16 keyCode,
+	                                       Steinberg::int16 modifiers) override;
+
+	//--- IPlugViewContentScaleSupport ---
+	/** Scales the window and its size limits; kInvalidArgument for a factor
+	    that is not a positive number. */
+	Steinberg::tresult PLUGIN_API setContentScaleFactor (ScaleFactor factor) override;
+
+	//--- IControlListener / IController ---
+	void valueChanged (CControl* control) override;
+	void controlBeginEdit (CControl* control) override;
+	void controlEndEdit (CControl* control) override;
+	CView* createView (const UIAttributes& attributes, const IUIDescription* description) override;
+	CView* verifyView (CView* view, const UIAttributes& attributes,
+	                   const IUIDescription* description) override;
+	IController* createSubController (UTF8StringPtr name, const IUIDescription* description) override;
+
+	//--- IMouseObserver ---
+	/** A right click asks the host for its context menu of the parameter
+	    under the mouse. */
+	CMouseEventResult onMouseDown (CFrame* frame, const CPoint& where,
+	                               const CButtonState& buttons) override;
+
+	/** The parameter of the bound control at where (frame coordinates), or
+	    the delegate's answer. */
+	bool findParameter (const CPoint& where, Steinberg::Vst::ParamID& id);
+
+	OBJ_METHODS (VST3Editor, EditorView)
+	DEFINE_INTERFACES
+		DEF_INTERFACE (Steinberg::IPlugViewContentScaleSupport)
+	END_DEFINE_INTERFACES (EditorView)
+	REFCOUNT_METHODS (EditorView)
+
+protected:
+	~VST3Editor () noexcept override;
+
+private:
+	class ParameterWatch;
+	class ControlWatch;
+	struct Binding
+	{
+		Steinberg::IPtr<Steinberg::Vst::Parameter> parameter;
+		Steinberg::IPtr<ParameterWatch> watch;
+		std::vector<CControl*> controls; // not owned; they leave through ControlWatch
+	};
+
+	void close ();
+	void bindControl (CControl* control);
+	void unbindControl (CControl* control);
+	void unbindAll ();
+	Binding* findBinding (CControl* control);
+	/** Moves the controls of one parameter to its value; except: the one
+	    whose change it was. */
+	void updateControls (Steinberg::Vst::ParamID id, Binding& binding, CControl* except = nullptr);
+	void updateControl (CControl* control, Steinberg::Vst::Parameter& parameter);
+	/** The UI timer: deferred updates, then the controls of changed parameters. */
+	void onTimer ();
+	void resizeFrameTo (const CPoint& points);
+	CPoint pointsOf (const Steinberg::ViewRect& rect) const;
+	Steinberg::ViewRect pixelsOf (const CPoint& points) const;
+
+	SharedPointer<UIDescription> description;
+	std::string templateName;
+	VST3EditorDelegate* delegate {nullptr};
+	CFrame* frame {nullptr};
+	SharedPointer<CVSTGUITimer> timer;
+	std::unique_ptr<ControlWatch> controlWatch;
+	std::map<Steinberg::Vst::ParamID, Binding> bindings;
+	/** Watches the update handler may still be calling on another thread
+	    after they were removed: kept until the editor goes. */
+	std::vector<Steinberg::IPtr<ParameterWatch>> retiredWatches;
+	CPoint size; // points
+	CPoint minSize;
+	CPoint maxSize;
+	double scaleFactor {1.};
+	bool runLoopInitialized {false};
+};
+
+} // namespace VSTGUI
