@@ -4,6 +4,7 @@
 #include "plugcontroller.h"
 
 #include "paramids.h"
+#include "plugaboutcontroller.h"
 #include "paramstate.h"
 #include "zelkrangeparameter.h"
 
@@ -92,8 +93,18 @@ IPlugView* PLUGIN_API PlugController::createView (FIDString name)
 		// The module-wide setting the editor's knobs read; the host may change
 		// it later, the next editor sets it back.
 		setKnobMode (kLinearMode);
-		return nullptr; // no editor layer yet: the VST3Editor comes here
+		return new VSTGUI::VST3Editor (this, "view", "plug.uidesc");
 	}
+	return nullptr;
+}
+
+//------------------------------------------------------------------------
+VSTGUI::IController* PlugController::createSubController (VSTGUI::UTF8StringPtr name,
+                                                          const VSTGUI::IUIDescription* /*description*/,
+                                                          VSTGUI::VST3Editor* /*editor*/)
+{
+	if (name && std::strcmp (name, "AboutController") == 0)
+		return new PlugAboutController<PlugController> ();
 	return nullptr;
 }
 

@@ -4,14 +4,15 @@
 //------------------------------------------------------------------------
 #pragma once
 
+#include "vstgui/plugin-bindings/vst3editor.h"
+
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 namespace Steinberg {
 namespace Vst {
 
-// Derives from VSTGUI's VST3EditorDelegate as well once the editor layer exists;
-// until then createView makes no view.
-class PlugController : public EditController
+// The editor finds the delegate side by casting the controller.
+class PlugController : public EditController, public VSTGUI::VST3EditorDelegate
 {
 public:
 	PlugController () = default;
@@ -36,8 +37,15 @@ public:
 	    outside the list (the SDK's container would throw out of the call). */
 	tresult PLUGIN_API getParameterInfo (int32 paramIndex, ParameterInfo& info) SMTG_OVERRIDE;
 
-	/** "editor": sets the module-wide knob mode to linear. No view yet. */
+	/** "editor": sets the module-wide knob mode to linear and returns a new
+	    editor of template "view" in "plug.uidesc"; no view for other names. */
 	IPlugView* PLUGIN_API createView (FIDString name) SMTG_OVERRIDE;
+
+	//--- VST3EditorDelegate --------------------------------------------
+	/** A new about box controller for "AboutController"; the editor owns it. */
+	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name,
+	                                          const VSTGUI::IUIDescription* description,
+	                                          VSTGUI::VST3Editor* editor) override;
 };
 
 } // namespace Vst

@@ -17,12 +17,6 @@ namespace Vst {
 
 namespace {
 
-std::string& resourceBasePath ()
-{
-	static std::string path;
-	return path;
-}
-
 #if SMTG_OS_WINDOWS
 std::string narrow (const std::wstring& text)
 {
@@ -32,17 +26,6 @@ std::string narrow (const std::wstring& text)
 	if (count > 0)
 		WideCharToMultiByte (CP_UTF8, 0, text.data (), static_cast<int> (text.size ()), &out[0],
 		                     count, nullptr, nullptr);
-	return out;
-}
-
-std::wstring widen (const std::string& text)
-{
-	const int count =
-	    MultiByteToWideChar (CP_UTF8, 0, text.data (), static_cast<int> (text.size ()), nullptr, 0);
-	std::wstring out (static_cast<size_t> (count > 0 ? count : 0), L'\0');
-	if (count > 0)
-		MultiByteToWideChar (CP_UTF8, 0, text.data (), static_cast<int> (text.size ()), &out[0],
-		                     count);
 	return out;
 }
 #endif
@@ -108,34 +91,6 @@ std::string thisModuleFilePath ()
 	return moduleFilePath (getPlatformModuleHandle ());
 #else
 	return moduleFilePath (reinterpret_cast<const void*> (&thisModuleFilePath));
-#endif
-}
-
-//------------------------------------------------------------------------
-void setResourceBasePath (const std::string& folder)
-{
-	std::string& path = resourceBasePath ();
-	path = folder;
-	if (!path.empty () && path.back () != kPathSeparator)
-		path += kPathSeparator;
-}
-
-//------------------------------------------------------------------------
-const std::string& getResourceBasePath ()
-{
-	return resourceBasePath ();
-}
-
-//------------------------------------------------------------------------
-std::FILE* openResource (const std::string& name)
-{
-	const std::string& base = resourceBasePath ();
-	if (base.empty () || name.empty ())
-		return nullptr;
-#if SMTG_OS_WINDOWS
-	return _wfopen (widen (base + name).c_str (), L"rb");
-#else
-	return std::fopen ((base + name).c_str (), "rb");
 #endif
 }
 

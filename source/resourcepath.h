@@ -1,13 +1,12 @@
 //------------------------------------------------------------------------
 // The bundle's resources folder: found from the module's own path when the
-// module is initialised, then kept for the editor, which opens its description
-// and images from there by name.
+// module is initialised and handed to the editor library's platform layer,
+// which keeps it and opens the description and images from there by name.
 //------------------------------------------------------------------------
 #pragma once
 
 #include "pluginterfaces/base/fplatform.h"
 
-#include <cstdio>
 #include <string>
 
 namespace Steinberg {
@@ -34,16 +33,6 @@ std::string moduleFilePath (const void* handleOrAddress);
 
 /** Full path of the module file this code was linked into. */
 std::string thisModuleFilePath ();
-
-/** Keeps the resources folder for the whole module, adding a final separator
-    unless the text is empty or already ends in one. */
-void setResourceBasePath (const std::string& folder);
-const std::string& getResourceBasePath ();
-
-/** Opens the resource file called name in the resources folder for reading
-    raw bytes; the caller closes it. Null when no folder is set or the file
-    cannot be opened: the module carries no resources of its own. */
-std::FILE* openResource (const std::string& name);
 
 } // namespace Vst
 } // namespace Steinberg

@@ -592,7 +592,7 @@ public:
 
 TEST (ControllerUnitTest, CreateViewEditorSetsTheModuleWideKnobModeToLinear)
 {
-	auto controller = owned (new PlugController ());
+	auto controller = Steinberg::owned (new PlugController ());
 	auto* host = new FObject (); // any non-null context
 	ASSERT_EQ (controller->initialize (host), kResultOk);
 
@@ -615,7 +615,7 @@ TEST (ControllerUnitTest, CreateViewEditorSetsTheModuleWideKnobModeToLinear)
 	EXPECT_EQ (EditController::getHostKnobMode (), kCircularMode);
 
 	// The setting is module-wide: another controller sees it.
-	auto other = owned (new PlugController ());
+	auto other = Steinberg::owned (new PlugController ());
 	IPlugView* view = other->createView ("editor");
 	if (view)
 		view->release ();
@@ -627,7 +627,7 @@ TEST (ControllerUnitTest, CreateViewEditorSetsTheModuleWideKnobModeToLinear)
 
 TEST (ControllerUnitTest, SetComponentStateSetsIdsZeroToSevenInOrder)
 {
-	auto controller = owned (new RecordingController ());
+	auto controller = Steinberg::owned (new RecordingController ());
 	auto* host = new FObject ();
 	ASSERT_EQ (controller->initialize (host), kResultOk);
 	StateBytes state;

@@ -1,14 +1,16 @@
-// The bundle's resources folder: derived from module paths, and found by the
-// module a host has loaded, from the built bundle and from a copy of it in a
-// folder with a long, non-ASCII path.
+// The bundle's resources folder: derived from module paths, kept by the
+// editor library's platform layer, and found by the module a host has loaded,
+// from the built bundle and from a copy of it in a folder with a long,
+// non-ASCII path.
 #include "bundle.h"
 #include "resourcepath.h"
 #include "vst3host/module.h"
 
+#include "vstgui/lib/platform/platformfactory.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -19,6 +21,11 @@ using namespace Steinberg::Vst;
 namespace fs = std::filesystem;
 
 namespace {
+
+VSTGUI::IPlatformFactory& platform ()
+{
+	return VSTGUI::getPlatformFactory ();
+}
 
 // Over the 260 characters of a classic Windows path buffer.
 const std::string kLongFolder = "C:\\" + std::string (280, 'p');
@@ -80,15 +87,16 @@ TEST (ResourceBasePathTest, KeptWithOneFinalSeparator)
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE (c.given);
-		setResourceBasePath (c.given);
-		EXPECT_EQ (getResourceBasePath (), c.kept);
+		platform ().setResourceBasePath (c.given);
+		EXPECT_EQ (platform ().getResourceBasePath ().getString (), c.kept);
 	}
 }
 
 TEST (ResourceBasePathTest, NoFolderNoResource)
 {
-	setResourceBasePath ("");
-	EXPECT_EQ (openResource ("plug.uidesc"), nullptr);
+	platform ().setResourceBasePath ("");
+	std::string bytes;
+	EXPECT_FALSE (platform ().readResource ("plug.uidesc", bytes));
 }
 
 //------------------------------------------------------------------------
@@ -114,21 +122,11 @@ const void* loadedModule (const vst3host::Module& module)
 #endif
 }
 
-std::string readAll (std::FILE* file)
-{
-	std::string bytes;
-	char buffer[256];
-	size_t count;
-	while ((count = std::fread (buffer, 1, sizeof (buffer), file)) > 0)
-		bytes.append (buffer, count);
-	std::fclose (file);
-	return bytes;
-}
-
 // The module the host loaded reports its own file, and the folder derived from
 // that is the bundle's Contents/Resources, from which resources open by name.
-// (The module keeps its own copy of the folder and shows it to no host; this
-// runs the same derivation on the same loaded file.)
+// (The module keeps its own copy of the folder in its own platform layer and
+// shows it to no host; this runs the same derivation on the same loaded file
+// and hands it to the platform layer linked into the test.)
 void expectResourcesFound (const std::string& bundle, const std::string& probeName,
                            const std::string& probeBytes)
 {
@@ -144,12 +142,12 @@ void expectResourcesFound (const std::string& bundle, const std::string& probeNa
 	EXPECT_GT (folder.size (), 0u);
 	EXPECT_TRUE (fs::is_directory (fs::u8path (folder))) << folder;
 
-	setResourceBasePath (folder);
-	std::FILE* file = openResource (probeName);
-	ASSERT_NE (file, nullptr) << folder << probeName;
-	EXPECT_EQ (readAll (file), probeBytes);
-	EXPECT_EQ (openResource ("no such resource"), nullptr);
-	setResourceBasePath ("");
+	platform ().setResourceBasePath (folder);
+	std::string bytes;
+	ASSERT_TRUE (platform ().readResource (probeName, bytes)) << folder << probeName;
+	EXPECT_EQ (bytes, probeBytes);
+	EXPECT_FALSE (platform ().readResource ("no such resource", bytes));
+	platform ().setResourceBasePath ("");
 }
 
 TEST (LoadedModuleTest, FindsBuiltBundlesResources)
