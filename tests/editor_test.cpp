@@ -1,0 +1,719 @@
+// The editor linked with the product code, attached offscreen: its size and
+// scale, a description that cannot be used, the bindings both ways (pixels
+// and texts follow the parameters, on the UI timer only), the gestures a
+// host receives, the right click, the keys, and the about box's life.
+#include "editorfixture.h"
+
+#include "paramids.h"
+#include "paramstate.h"
+
+#include "vstgui/lib/controls/cbuttons.h"
+#include "vstgui/lib/controls/cknob.h"
+#include "vstgui/lib/controls/cparamdisplay.h"
+#include "vstgui/lib/controls/cslider.h"
+#include "vstgui/lib/controls/ctextedit.h"
+#include "vstgui/lib/controls/ctextlabel.h"
+
+#include "public.sdk/source/common/memorystream.h"
+#include "pluginterfaces/base/ustring.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+using namespace VSTGUI;
+
+namespace {
+
+constexpr double kFrequencyDefault = 0.5275071124607182; // ln 7 / ln 40
+const std::string kAboutText = "3.1.0, VST3 x86_64-linux   ";
+
+// Level: a red bar on black from the left, 200 points wide; Frequency: a knob
+// and a label; Level again as a text edit and a value display; Bypass; a
+// label whose tag names no parameter; the about box, with a slider carrying
+// a tag inside it.
+const char* const kDescription = R"(<?xml version="1.0" encoding="UTF-8"?>
+<vstgui-ui-description version="1">
+  <control-tags>
+    <control-tag name="Level" tag="0"/>
+    <control-tag name="Frequency" tag="1"/>
+    <control-tag name="Mix" tag="6"/>
+    <control-tag name="Bypass" tag="7"/>
+  </control-tags>
+  <template name="view" class="CViewContainer" size="400, 300" background-color="~ BlackCColor">
+    <view class="CSlider" origin="0, 0" size="200, 20" control-tag="Level" orientation="horizontal"
+          draw-back="true" draw-value="true" back-color="~ BlackCColor" value-color="~ RedCColor"/>
+    <view class="CKnob" origin="0, 40" size="60, 60" control-tag="Frequency"/>
+    <view class="CTextLabel" origin="100, 40" size="100, 20" control-tag="Frequency"/>
+    <view class="CTextEdit" origin="100, 70" size="100, 20" control-tag="Level"/>
+    <view class="CParamDisplay" origin="100, 100" size="100, 20" control-tag="Level"/>
+    <view class="COnOffButton" origin="220, 40" size="20, 20" control-tag="Bypass"/>
+    <view class="CTextLabel" origin="220, 70" size="60, 20" control-tag="42" title="free"/>
+    <view class="CSlider" origin="0, 150" size="100, 20" control-tag="8"/>
+    <view class="CViewContainer" origin="250, 200" size="150, 100" sub-controller="AboutController">
+      <view class="CTextLabel" origin="0, 0" size="150, 20"/>
+      <view class="COnOffButton" origin="0, 30" size="20, 20"/>
+      <view class="CSlider" origin="0, 60" size="100, 20" control-tag="Mix"/>
+    </view>
+  </template>
+</vstgui-ui-description>
+)";
+
+/** The product's controller with one more parameter the host cannot edit. */
+class ControllerWithMeter : public PlugController
+{
+public:
+	tresult PLUGIN_API initialize (FUnknown* context) SMTG_OVERRIDE
+	{
+		const tresult result = PlugController::initialize (context);
+		parameters.addParameter (USTRING ("Meter"), nullptr, 0, 0.25, ParameterInfo::kIsReadOnly, 8);
+		return result;
+	}
+};
+
+//------------------------------------------------------------------------
+/** The views of the test description, found in an open editor. */
+struct Views
+{
+	explicit Views (CFrame* frame)
+	{
+		root = frame->getView (0)->asViewContainer ();
+		level = dynamic_cast<CSlider*> (root->getView (0));
+		knob = dynamic_cast<CKnob*> (root->getView (1));
+		frequencyLabel = dynamic_cast<CTextLabel*> (root->getView (2));
+		levelEdit = dynamic_cast<CTextEdit*> (root->getView (3));
+		levelDisplay = dynamic_cast<CParamDisplay*> (root->getView (4));
+		bypass = dynamic_cast<COnOffButton*> (root->getView (5));
+		freeLabel = dynamic_cast<CTextLabel*> (root->getView (6));
+		meter = dynamic_cast<CSlider*> (root->getView (7));
+		about = root->getView (8)->asViewContainer ();
+		aboutLabel = dynamic_cast<CTextLabel*> (about->getView (0));
+		aboutButton = dynamic_cast<COnOffButton*> (about->getView (1));
+		aboutSlider = dynamic_cast<CSlider*> (about->getView (2));
+	}
+	bool complete () const
+	{
+		return level && knob && frequencyLabel && levelEdit && levelDisplay && bypass && freeLabel &&
+		       meter && about && aboutLabel && aboutButton && aboutSlider;
+	}
+
+	CViewContainer* root;
+	CSlider* level;
+	CKnob* knob;
+	CTextLabel* frequencyLabel;
+	CTextEdit* levelEdit;
+	CParamDisplay* levelDisplay;
+	COnOffButton* bypass;
+	CTextLabel* freeLabel;
+	CSlider* meter;
+	CViewContainer* about;
+	CTextLabel* aboutLabel;
+	COnOffButton* aboutButton;
+	CSlider* aboutSlider;
+};
+
+std::string paramText (IEditController* controller, ParamID id)
+{
+	String128 text {};
+	controller->getParamStringByValue (id, controller->getParamNormalized (id), text);
+	char ascii[128] {};
+	UString128 (text).toAscii (ascii, sizeof (ascii));
+	return ascii;
+}
+
+const CColor kRed (255, 0, 0, 255);
+const CColor kBlack (0, 0, 0, 255);
+
+//------------------------------------------------------------------------
+class EditorTest : public ControllerFixture
+{
+protected:
+	void SetUp () override
+	{
+		resources.write ("plug.uidesc", kDescription);
+		controller = Steinberg::owned (static_cast<PlugController*> (new ControllerWithMeter));
+		ASSERT_EQ (controller->initialize (nullptr), kResultOk);
+		handler = Steinberg::owned (new TestComponentHandler);
+		controller->setComponentHandler (handler);
+	}
+};
+
+//------------------------------------------------------------------------
+TEST_F (EditorTest, ViewNames)
+{
+	for (const char* name : {"Editor", "editor ", "", "view", "AboutController"})
+	{
+		SCOPED_TRACE (name);
+		IPlugView* view = controller->createView (name);
+		EXPECT_EQ (view, nullptr);
+		if (view)
+			view->release ();
+	}
+	EXPECT_EQ (controller->createView (nullptr), nullptr);
+
+	// Every editor sets the knob mode back to linear, and its frame follows it.
+	controller->setKnobMode (Steinberg::Vst::kCircularMode);
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	EXPECT_EQ (EditController::getHostKnobMode (), Steinberg::Vst::kLinearMode);
+	EXPECT_EQ (editor.frame ()->getKnobMode (), VSTGUI::kLinearMode);
+	EXPECT_EQ (editor.editor->getDelegate (), static_cast<VST3EditorDelegate*> (controller.get ()));
+}
+
+TEST_F (EditorTest, PlatformTypes)
+{
+	IPtr<IPlugView> view = Steinberg::owned (controller->createView ("editor"));
+	ASSERT_TRUE (view);
+	EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeOffscreen), kResultTrue);
+	EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeHWND), kResultFalse);
+	EXPECT_EQ (view->isPlatformTypeSupported (kPlatformTypeNSView), kResultFalse);
+	EXPECT_EQ (view->isPlatformTypeSupported (nullptr), kResultFalse);
+	EXPECT_EQ (view->attached (nullptr, kPlatformTypeNSView), kResultFalse);
+	EXPECT_EQ (view->removed (), kResultFalse); // never attached
+	EXPECT_EQ (view->attached (nullptr, kPlatformTypeOffscreen), kResultOk);
+	EXPECT_EQ (view->attached (nullptr, kPlatformTypeOffscreen), kResultFalse); // already
+	EXPECT_EQ (view->removed (), kResultOk);
+	EXPECT_EQ (view->removed (), kResultFalse);
+	// Open again after closing.
+	EXPECT_EQ (view->attached (nullptr, kPlatformTypeOffscreen), kResultOk);
+	EXPECT_EQ (view->removed (), kResultOk);
+}
+
+//------------------------------------------------------------------------
+// Sizes: from the template, clamped by its limits, times the scale factor.
+TEST_F (EditorTest, SizeAndConstraints)
+{
+	struct Case
+	{
+		const char* what;
+		const char* sizes; // the template's size attributes
+		float scale;
+		ViewRect size;                // getSize
+		bool canResize;
+		std::vector<std::pair<ViewRect, ViewRect>> proposals; // proposed, answered
+	};
+	const Case cases[] = {
+	    {"size only", R"(size="400, 300")", 1.f, {0, 0, 400, 300}, false,
+	     {{{0, 0, 1000, 50}, {0, 0, 400, 300}}, {{10, 20, 30, 40}, {10, 20, 410, 320}}}},
+	    {"limits", R"(size="400, 300" minSize="200, 100" maxSize="800, 600")", 1.f, {0, 0, 400, 300},
+	     true,
+	     {{{0, 0, 1000, 50}, {0, 0, 800, 100}},
+	      {{0, 0, 500, 500}, {0, 0, 500, 500}},
+	      {{0, 0, 0, 0}, {0, 0, 200, 100}}}},
+	    {"only a minimum", R"(size="400, 300" minSize="200, 100")", 1.f, {0, 0, 400, 300}, true,
+	     {{{0, 0, 1000, 50}, {0, 0, 400, 100}}, {{0, 0, 300, 200}, {0, 0, 300, 200}}}},
+	    {"scaled", R"(size="400, 300" minSize="200, 100" maxSize="800, 600")", 2.f,
+	     {0, 0, 800, 600}, true,
+	     {{{0, 0, 2000, 50}, {0, 0, 1600, 200}}, {{0, 0, 1000, 1000}, {0, 0, 1000, 1000}}}},
+	    {"fractional scale", R"(size="401, 301")", 1.5f, {0, 0, 602, 452}, false,
+	     {{{0, 0, 10, 10}, {0, 0, 602, 452}}}},
+	    {"no size", R"()", 1.f, {0, 0, 0, 0}, false, {{{0, 0, 300, 200}, {0, 0, 0, 0}}}},
+	    {"bad size", R"(size="wide" minSize="-5, 3")", 1.f, {0, 0, 0, 0}, false,
+	     {{{0, 0, 300, 200}, {0, 0, 0, 0}}}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		resources.write ("plug.uidesc", std::string (R"(<vstgui-ui-description><template name="view" )") +
+		                                    c.sizes + "/></vstgui-ui-description>");
+		IPtr<IPlugView> view = Steinberg::owned (controller->createView ("editor"));
+		ASSERT_TRUE (view);
+		FUnknownPtr<IPlugViewContentScaleSupport> scaling (view);
+		ASSERT_TRUE (scaling);
+		if (c.scale != 1.f)
+		{
+			EXPECT_EQ (scaling->setContentScaleFactor (c.scale), kResultTrue);
+		}
+		ViewRect size;
+		EXPECT_EQ (view->getSize (&size), kResultTrue);
+		EXPECT_EQ (size.getWidth (), c.size.getWidth ());
+		EXPECT_EQ (size.getHeight (), c.size.getHeight ());
+		EXPECT_EQ (view->canResize (), c.canResize ? kResultTrue : kResultFalse);
+		for (const auto& proposal : c.proposals)
+		{
+			ViewRect r = proposal.first;
+			EXPECT_EQ (view->checkSizeConstraint (&r), kResultTrue);
+			EXPECT_EQ (r.left, proposal.second.left);
+			EXPECT_EQ (r.top, proposal.second.top);
+			EXPECT_EQ (r.right, proposal.second.right);
+			EXPECT_EQ (r.bottom, proposal.second.bottom);
+		}
+		EXPECT_EQ (view->checkSizeConstraint (nullptr), kInvalidArgument);
+
+		// The frame opens at that size in device pixels.
+		ASSERT_EQ (view->attached (nullptr, kPlatformTypeOffscreen), kResultOk);
+		auto* editor = dynamic_cast<VST3Editor*> (view.get ());
+		ASSERT_TRUE (editor && editor->getFrame ());
+		EXPECT_EQ (editor->getFrame ()->getScaleFactor (), c.scale);
+		auto* image = static_cast<OffscreenFrame*> (editor->getFrame ()->getPlatformFrame ());
+		if (c.size.getWidth () > 0)
+		{
+			EXPECT_NEAR (image->getImageWidth (), c.size.getWidth (), 1);
+			EXPECT_NEAR (image->getImageHeight (), c.size.getHeight (), 1);
+		}
+		EXPECT_EQ (view->removed (), kResultOk);
+	}
+}
+
+TEST_F (EditorTest, ScaleFactorWhileOpenAndResizing)
+{
+	resources.write ("plug.uidesc", R"(<vstgui-ui-description>
+	    <template name="view" size="400, 300" minSize="200, 100" maxSize="800, 600"/>
+	  </vstgui-ui-description>)");
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	FUnknownPtr<IPlugViewContentScaleSupport> scaling (editor.view);
+
+	// Factors that are no scale are refused and change nothing.
+	for (float bad : {0.f, -1.f, std::numeric_limits<float>::quiet_NaN (),
+	                  std::numeric_limits<float>::infinity ()})
+		EXPECT_EQ (scaling->setContentScaleFactor (bad), kInvalidArgument);
+	ViewRect size;
+	editor.view->getSize (&size);
+	EXPECT_EQ (size.getWidth (), 400);
+
+	// Without an IPlugFrame the editor takes the new size itself.
+	EXPECT_EQ (scaling->setContentScaleFactor (2.f), kResultTrue);
+	editor.view->getSize (&size);
+	EXPECT_EQ (size.getWidth (), 800);
+	EXPECT_EQ (size.getHeight (), 600);
+	EXPECT_EQ (editor.frame ()->getScaleFactor (), 2.);
+	EXPECT_EQ (editor.image ()->getImageWidth (), 800);
+
+	// The host's resize: the frame and the template's view follow, in points.
+	ViewRect bigger (0, 0, 1200, 1000);
+	EXPECT_EQ (editor.view->checkSizeConstraint (&bigger), kResultTrue);
+	EXPECT_EQ (bigger.getWidth (), 1200);
+	EXPECT_EQ (bigger.getHeight (), 1000);
+	EXPECT_EQ (editor.view->onSize (&bigger), kResultTrue);
+	EXPECT_EQ (editor.frame ()->getViewSize (), CRect (0, 0, 600, 500));
+	EXPECT_EQ (editor.frame ()->getView (0)->getViewSize (), CRect (0, 0, 600, 500));
+	EXPECT_EQ (editor.image ()->getImageWidth (), 1200);
+	EXPECT_EQ (editor.view->onSize (nullptr), kInvalidArgument);
+}
+
+// A description that cannot be used gives an editor that opens empty.
+TEST_F (EditorTest, UnusableDescriptionOpensEmpty)
+{
+	struct Case
+	{
+		const char* what;
+		const char* content; // null: no file
+		int width;           // the size still read
+	};
+	const Case cases[] = {
+	    {"no file", nullptr, 0},
+	    {"broken XML", "<vstgui-ui-description><template name=\"view\" size=\"400, 300\">", 0},
+	    {"no template view", R"(<vstgui-ui-description><template name="other" size="400, 300"/>
+	                            </vstgui-ui-description>)", 0},
+	    {"unknown class", R"(<vstgui-ui-description>
+	        <template name="view" class="CNoSuchView" size="400, 300"/></vstgui-ui-description>)", 400},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		TempResources own;
+		if (c.content)
+			own.write ("plug.uidesc", c.content);
+		OffscreenEditor editor (controller);
+		ASSERT_TRUE (editor.view);
+		EXPECT_EQ (editor.attachResult, kResultOk);
+		ASSERT_TRUE (editor.isOpen ());
+		EXPECT_EQ (editor.frame ()->getNbViews (), 0u);
+		ViewRect size;
+		editor.view->getSize (&size);
+		EXPECT_EQ (size.getWidth (), c.width);
+		fireUITimers ();
+	}
+	// The rest of the controller is untouched.
+	EXPECT_EQ (controller->getParameterCount (), 9);
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorTest, BindingTakesTheParametersRangeDefaultAndValue)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	Views v (editor.frame ());
+	ASSERT_TRUE (v.complete ());
+
+	EXPECT_EQ (v.level->getListener (), editor.editor);
+	EXPECT_EQ (v.level->getMin (), 0.f);
+	EXPECT_EQ (v.level->getMax (), 1.f);
+	EXPECT_FLOAT_EQ (v.level->getDefaultValue (), 0.75f);
+	EXPECT_FLOAT_EQ (v.level->getValue (), 0.75f);
+	EXPECT_FLOAT_EQ (v.knob->getDefaultValue (), static_cast<float> (kFrequencyDefault));
+	EXPECT_EQ (v.frequencyLabel->getText (), "700");
+	EXPECT_EQ (v.levelEdit->getText (), "0.00");
+
+	// Bypass has one step: plain steps 0 and 1.
+	EXPECT_EQ (v.bypass->getMax (), 1.f);
+	EXPECT_EQ (v.bypass->getValue (), 0.f);
+
+	// No parameter behind the tag: left as the description made it.
+	EXPECT_EQ (v.freeLabel->getText (), "free");
+
+	// A read-only parameter's control shows it but takes no mouse.
+	EXPECT_FALSE (v.meter->getMouseEnabled ());
+	EXPECT_FLOAT_EQ (v.meter->getValue (), 0.25f);
+	EXPECT_TRUE (v.level->getMouseEnabled ());
+}
+
+TEST_F (EditorTest, ParameterChangesMovePixelsOnTheUITimer)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	editor.image ()->drawAll ();
+	// Level 0.75: red up to x = 150.
+	EXPECT_EQ (editor.pixelAt (100, 10), kRed);
+	EXPECT_EQ (editor.pixelAt (175, 10), kBlack);
+
+	controller->setParamNormalized (kLevelId, 0.25);
+	EXPECT_EQ (editor.pixelAt (100, 10), kRed); // not before the timer
+	fireUITimers ();
+	EXPECT_EQ (editor.pixelAt (100, 10), kBlack);
+	EXPECT_EQ (editor.pixelAt (25, 10), kRed);
+
+	// The host's state moves every bound control.
+	ParamState state;
+	state.level = 1.;
+	state.frequency = 1.;
+	state.bypass = true;
+	IPtr<MemoryStream> stream = Steinberg::owned (new MemoryStream);
+	ASSERT_EQ (state.write (stream), kResultOk);
+	stream->seek (0, IBStream::kIBSeekSet, nullptr);
+	ASSERT_EQ (controller->setComponentState (stream), kResultOk);
+	fireUITimers ();
+	Views v (editor.frame ());
+	EXPECT_EQ (editor.pixelAt (190, 10), kRed);
+	EXPECT_EQ (v.frequencyLabel->getText (), "4000");
+	EXPECT_FLOAT_EQ (v.knob->getValue (), 1.f);
+	EXPECT_EQ (v.bypass->getValue (), 1.f);
+	EXPECT_EQ (v.levelEdit->getText (), "12.00");
+	EXPECT_TRUE (handler->edits.empty ()); // nothing goes back to the host
+}
+
+TEST_F (EditorTest, ValueFromAnotherThreadReachesTheViewOnlyOnTheUITimer)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	Views v (editor.frame ());
+	editor.image ()->drawAll ();
+
+	std::thread other ([&] {
+		controller->setParamNormalized (kLevelId, 0.1);
+		controller->setParamNormalized (kFrequencyId, 0.);
+	});
+	other.join ();
+	EXPECT_FLOAT_EQ (v.level->getValue (), 0.75f);
+	EXPECT_EQ (v.frequencyLabel->getText (), "700");
+	EXPECT_TRUE (editor.image ()->getDirtyRect ().isEmpty ());
+
+	fireUITimers ();
+	EXPECT_FLOAT_EQ (v.level->getValue (), 0.1f);
+	EXPECT_EQ (v.frequencyLabel->getText (), "100");
+	EXPECT_EQ (editor.pixelAt (100, 10), kBlack);
+	EXPECT_EQ (editor.pixelAt (10, 10), kRed);
+}
+
+TEST_F (EditorTest, TwoControlsWithOneTagFollowEachOther)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	Views v (editor.frame ());
+
+	// Linear knob mode: dragging up turns the knob up, and the label follows
+	// at once.
+	editor.drag (30, 70, 30, 20);
+	const double frequency = controller->getParamNormalized (kFrequencyId);
+	EXPECT_GT (frequency, kFrequencyDefault);
+	EXPECT_FLOAT_EQ (v.knob->getValue (), static_cast<float> (frequency));
+	EXPECT_EQ (v.frequencyLabel->getText (), paramText (controller, kFrequencyId));
+	EXPECT_NE (v.frequencyLabel->getText (), "700");
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorTest, DragIsOneCompleteEdit)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	editor.drag (150, 10, 50, 10);
+
+	const auto& edits = handler->edits;
+	ASSERT_GE (edits.size (), 3u);
+	EXPECT_EQ (edits.front (), "begin 0");
+	EXPECT_EQ (edits.back (), "end 0");
+	for (size_t i = 1; i + 1 < edits.size (); ++i)
+		EXPECT_EQ (edits[i].rfind ("perform 0 ", 0), 0u) << edits[i];
+	// The host hears the value the parameter holds.
+	EXPECT_EQ (handler->performed.back (), controller->getParamNormalized (kLevelId));
+	EXPECT_NEAR (controller->getParamNormalized (kLevelId), 50. / 200., 0.01);
+}
+
+TEST_F (EditorTest, AltClickSetsTheDefaultAsOneEdit)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	controller->setParamNormalized (kLevelId, 0.2);
+	controller->setParamNormalized (kFrequencyId, 0.9);
+	fireUITimers ();
+
+	editor.click (50, 10, kLButton | kAlt);
+	const std::vector<std::string> expected = {"begin 0", "perform 0 0.75", "end 0"};
+	EXPECT_EQ (handler->edits, expected);
+	EXPECT_EQ (controller->getParamNormalized (kLevelId), 0.75);
+
+	handler->edits.clear ();
+	editor.click (30, 70, kLButton | kAlt);
+	ASSERT_EQ (handler->edits.size (), 3u);
+	EXPECT_EQ (handler->edits[0], "begin 1");
+	EXPECT_EQ (handler->edits[2], "end 1");
+	EXPECT_NEAR (controller->getParamNormalized (kFrequencyId), kFrequencyDefault, 1e-6);
+
+	// Alt with Shift is no default-value click.
+	controller->setParamNormalized (kLevelId, 0.2);
+	fireUITimers ();
+	handler->edits.clear ();
+	editor.click (50, 10, kLButton | kAlt | kShift);
+	EXPECT_EQ (controller->getParamNormalized (kLevelId), 0.2);
+	for (const auto& e : handler->edits)
+		EXPECT_EQ (e.find ("0.75"), std::string::npos) << e;
+}
+
+TEST_F (EditorTest, TypedTextIsParsedByTheParameter)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	Views v (editor.frame ());
+
+	auto type = [&] (const std::string& text) {
+		editor.click (150, 80);
+		for (int i = 0; i < 10; ++i)
+			editor.view->onKeyDown (0, VKEY_BACK, 0);
+		for (char c : text)
+			editor.view->onKeyDown (static_cast<char16> (c), 0, 0);
+		return editor.view->onKeyDown (0, VKEY_RETURN, 0);
+	};
+	EXPECT_EQ (type ("-6"), kResultTrue);
+	EXPECT_EQ (controller->getParamNormalized (kLevelId), 30. / 48.);
+	const std::vector<std::string> expected = {"begin 0", "perform 0 0.625", "end 0"};
+	EXPECT_EQ (handler->edits, expected);
+	fireUITimers ();
+	EXPECT_EQ (v.levelEdit->getText (), "-6.00");
+	EXPECT_FLOAT_EQ (v.level->getValue (), 0.625f);
+
+	// Text that is no value changes nothing.
+	handler->edits.clear ();
+	type ("loud");
+	EXPECT_EQ (controller->getParamNormalized (kLevelId), 30. / 48.);
+	EXPECT_TRUE (handler->edits.empty ());
+
+	// Without the focus, the host's keys reach no view.
+	editor.frame ()->setFocusView (nullptr);
+	EXPECT_EQ (editor.view->onKeyDown ('1', 0, 0), kResultFalse);
+	EXPECT_EQ (editor.view->onKeyUp ('1', 0, 0), kResultFalse);
+}
+
+TEST_F (EditorTest, SteppedParameterInPlainSteps)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	Views v (editor.frame ());
+	editor.click (230, 50);
+	EXPECT_EQ (controller->getParamNormalized (kBypassId), 1.);
+	ASSERT_FALSE (handler->performed.empty ());
+	EXPECT_EQ (handler->performed.back (), 1.);
+
+	controller->setParamNormalized (kBypassId, 0.);
+	fireUITimers ();
+	EXPECT_EQ (v.bypass->getValue (), 0.f);
+	controller->setParamNormalized (kBypassId, 0.6);
+	fireUITimers ();
+	EXPECT_EQ (v.bypass->getValue (), 1.f);
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorTest, RightClickAsksTheHostForTheParameterUnderTheMouse)
+{
+	struct Case
+	{
+		const char* what;
+		double x, y;
+		std::optional<ParamID> id;
+	};
+	const Case cases[] = {
+	    {"level slider", 50, 10, kLevelId},
+	    {"frequency label", 150, 50, kFrequencyId},
+	    {"read-only meter", 50, 160, ParamID (8)},
+	    {"label without a parameter", 250, 80, std::nullopt},
+	    {"background", 300, 150, std::nullopt},
+	    {"slider in the about box", 260, 270, std::nullopt},
+	};
+	for (float scale : {1.f, 2.f})
+	{
+		OffscreenEditor editor (controller, scale);
+		ASSERT_TRUE (editor.isOpen ());
+		for (const Case& c : cases)
+		{
+			SCOPED_TRACE (std::string (c.what) + " at scale " + std::to_string (scale));
+			handler->menuRequests.clear ();
+			handler->menuViews.clear ();
+			EXPECT_EQ (editor.mouseDown (c.x, c.y, kRButton), kMouseEventHandled);
+			editor.mouseUp (c.x, c.y, kRButton);
+			ASSERT_EQ (handler->menuRequests.size (), 1u);
+			EXPECT_EQ (handler->menuRequests[0], c.id);
+			EXPECT_EQ (handler->menuViews[0], editor.view.get ());
+			ASSERT_EQ (handler->menu->popups.size (), 1u);
+			EXPECT_EQ (handler->menu->popups[0].first, static_cast<UCoord> (c.x * scale));
+			EXPECT_EQ (handler->menu->popups[0].second, static_cast<UCoord> (c.y * scale));
+			EXPECT_EQ (handler->menu->itemsAdded, 0); // no zoom entries, nothing of ours
+		}
+	}
+	EXPECT_TRUE (handler->edits.empty ());
+	EXPECT_EQ (controller->getParamNormalized (kLevelId), 0.75);
+
+	// A host without menus: the click goes on to the views, which ignore it.
+	handler->offerMenu = false;
+	OffscreenEditor editor (controller);
+	EXPECT_NE (editor.mouseDown (50, 10, kRButton), kMouseEventHandled);
+	EXPECT_TRUE (handler->edits.empty ());
+}
+
+//------------------------------------------------------------------------
+// The about box.
+class AboutBoxTest : public EditorTest
+{
+};
+
+TEST_F (AboutBoxTest, TextShownWhileTheButtonIsOn)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	Views v (editor.frame ());
+	EXPECT_NE (v.about->getViewController (), nullptr);
+	EXPECT_EQ (v.aboutButton->getValue (), 0.f);
+	EXPECT_EQ (v.aboutLabel->getText (), "");
+
+	editor.click (260, 240);
+	EXPECT_EQ (v.aboutButton->getValue (), 1.f);
+	EXPECT_EQ (v.aboutLabel->getText (), kAboutText);
+	EXPECT_EQ (v.aboutLabel->getText ().length (), 27u);
+	editor.click (260, 240);
+	EXPECT_EQ (v.aboutLabel->getText (), "");
+
+	// Any value but exactly 0 shows it; a value that is no number does not.
+	struct Case
+	{
+		float value;
+		bool shown;
+	};
+	const Case cases[] = {{0.5f, true}, {0.f, false}, {-0.f, false}, {1e-30f, true},
+	                      {std::numeric_limits<float>::quiet_NaN (), false}};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.value);
+		v.aboutButton->setValue (c.value);
+		v.aboutButton->valueChanged ();
+		EXPECT_EQ (v.aboutLabel->getText (), c.shown ? kAboutText : "");
+	}
+
+	// The box is no parameter: nothing reaches the host.
+	EXPECT_TRUE (handler->edits.empty ());
+}
+
+TEST_F (AboutBoxTest, TaggedControlInsideTalksToTheSubController)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	Views v (editor.frame ());
+	EXPECT_EQ (v.aboutSlider->getTag (), kMixId);
+	EXPECT_EQ (v.aboutSlider->getListener (), v.about->getViewController ());
+	editor.drag (260, 270, 330, 270);
+	EXPECT_TRUE (handler->edits.empty ());
+	EXPECT_EQ (controller->getParamNormalized (kMixId), 1.);
+	EXPECT_EQ (v.aboutLabel->getText (), "");
+	// Not bound: the parameter does not move it.
+	controller->setParamNormalized (kMixId, 0.);
+	fireUITimers ();
+	EXPECT_GT (v.aboutSlider->getValue (), 0.f);
+}
+
+TEST_F (AboutBoxTest, EditorsAreIndependent)
+{
+	auto first = std::make_unique<OffscreenEditor> (controller);
+	OffscreenEditor second (controller);
+	ASSERT_TRUE (first->isOpen () && second.isOpen ());
+	Views a (first->frame ());
+	Views b (second.frame ());
+	EXPECT_NE (a.about->getViewController (), b.about->getViewController ());
+
+	first->click (260, 240);
+	EXPECT_EQ (a.aboutLabel->getText (), kAboutText);
+	EXPECT_EQ (b.aboutLabel->getText (), "");
+
+	// Closing one leaves the other working, the text shown or not.
+	first.reset ();
+	second.click (260, 240);
+	EXPECT_EQ (b.aboutLabel->getText (), kAboutText);
+	controller->setParamNormalized (kLevelId, 0.5);
+	fireUITimers ();
+	EXPECT_FLOAT_EQ (b.level->getValue (), 0.5f);
+	second.click (260, 240);
+	EXPECT_EQ (b.aboutLabel->getText (), "");
+
+	// A new editor starts hidden, whatever the last one showed.
+	second.click (260, 240);
+	OffscreenEditor third (controller);
+	Views c (third.frame ());
+	EXPECT_EQ (c.aboutLabel->getText (), "");
+	EXPECT_EQ (c.aboutButton->getValue (), 0.f);
+}
+
+TEST_F (AboutBoxTest, LabelDestroyedFirstIsForgotten)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	Views v (editor.frame ());
+	// The label goes while the sub-controller lives: it must not be
+	// written to or unregistered from afterwards.
+	v.about->removeView (v.aboutLabel, true);
+	editor.click (260, 240);
+	EXPECT_EQ (v.aboutButton->getValue (), 1.f);
+	// Closing with the text meant to be shown.
+}
+
+//------------------------------------------------------------------------
+// Opening and closing many times, with everything moving in between: run
+// under AddressSanitizer too.
+TEST_F (EditorTest, OpenCloseLife)
+{
+	for (int round = 0; round < 5; ++round)
+	{
+		SCOPED_TRACE (round);
+		OffscreenEditor editor (controller, round % 2 ? 2.f : 1.f);
+		ASSERT_TRUE (editor.isOpen ());
+		editor.click (260, 240);
+		editor.drag (20, 10, 180, 10);
+		controller->setParamNormalized (kFrequencyId, round / 5.);
+		editor.image ()->drawAll ();
+		fireUITimers ();
+		if (round == 3)
+		{
+			// The host releases an attached editor without removing it first.
+			editor.editor = nullptr;
+			editor.view = nullptr;
+		}
+	}
+	// Nothing left listening: changes after the editors are gone reach no one.
+	controller->setParamNormalized (kLevelId, 0.3);
+	controller->setParamNormalized (kFrequencyId, 0.3);
+	fireUITimers ();
+	EXPECT_EQ (countRunningOffscreenTimers (), 0u);
+}
+
+} // namespace
