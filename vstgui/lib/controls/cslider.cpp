@@ -134,7 +134,12 @@ float CSliderBase::calculateDelta (const CPoint& where, CRect* handleRect) const
 //------------------------------------------------------------------------
 float CSliderBase::grabDelta (const CPoint& where) const
 {
-	return static_cast<float> (getHandleBase () + (getAxisCoordinate (where) - getHandlePosition ()));
+	// Exactly the current value, not the whole-point handle position: going
+	// on with a drag moves nothing.
+	float travel = getValueNormalized ();
+	if (isInverseStyle ())
+		travel = 1.f - travel;
+	return static_cast<float> (getAxisCoordinate (where) - travel * getHandleRange ());
 }
 
 //------------------------------------------------------------------------

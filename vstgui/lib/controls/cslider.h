@@ -88,7 +88,8 @@ private:
 	/** The handle's start along the slider for the current value. */
 	CCoord getHandlePosition () const;
 	CCoord getAxisCoordinate (const CPoint& where) const { return isStyleHorizontal () ? where.x : where.y; }
-	/** The offset that keeps the handle where it is under the mouse. */
+	/** The offset that keeps the value as it is with the mouse where it is
+	    (a drag going on after fine adjustment or a ramp). */
 	float grabDelta (const CPoint& where) const;
 	void setValueFromDrag (float normalized);
 	void doRamp ();

@@ -1,0 +1,807 @@
+//------------------------------------------------------------------------
+// The editor library's views drawn offscreen and read back by pixels,
+// hit testing and the routing of mouse events, the default-value click,
+// in-place text editing, the views' life and the resources folder.
+//------------------------------------------------------------------------
+#include "vstgui/lib/cframe.h"
+#include "vstgui/lib/controls/cbuttons.h"
+#include "vstgui/lib/controls/cknob.h"
+#include "vstgui/lib/controls/cslider.h"
+#include "vstgui/lib/controls/ctextedit.h"
+#include "vstgui/lib/cvstguitimer.h"
+#include "vstgui/lib/platform/cairo/cairobitmap.h"
+#include "vstgui/lib/platform/platformfactory.h"
+#include "vstgui/lib/platform/platformoffscreen.h"
+#include "vstgui/uidescription/icontroller.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+namespace VSTGUI {
+// Readable failures for colours.
+inline void PrintTo (const CColor& c, std::ostream* os)
+{
+	*os << "rgba(" << int (c.red) << ", " << int (c.green) << ", " << int (c.blue) << ", " << int (c.alpha) << ")";
+}
+} // namespace VSTGUI
+
+namespace {
+
+using namespace VSTGUI;
+
+//------------------------------------------------------------------------
+// A frame opened offscreen; the test keeps one reference of its own, close
+// releases the frame's.
+struct OffscreenEditor
+{
+	explicit OffscreenEditor (CCoord width = 200, CCoord height = 100, double scale = 1.)
+	{
+		frame = makeOwned<CFrame> (CRect (0, 0, width, height));
+		EXPECT_TRUE (frame->open (nullptr, PlatformType::kOffscreen, scale));
+		frame->remember ();
+	}
+	~OffscreenEditor ()
+	{
+		if (frame->isOpen ())
+			frame->close ();
+	}
+	OffscreenFrame& offscreen () const { return *static_cast<OffscreenFrame*> (frame->getPlatformFrame ()); }
+	CColor pixel (int32_t x, int32_t y) const { return offscreen ().getPixel (x, y); }
+	CMouseEventResult down (CCoord x, CCoord y, int32_t buttons = kLButton)
+	{
+		CPoint p (x, y);
+		return frame->platformOnMouseDown (p, CButtonState (buttons));
+	}
+	CMouseEventResult move (CCoord x, CCoord y, int32_t buttons = kLButton)
+	{
+		CPoint p (x, y);
+		return frame->platformOnMouseMoved (p, CButtonState (buttons));
+	}
+	CMouseEventResult up (CCoord x, CCoord y, int32_t buttons = kLButton)
+	{
+		CPoint p (x, y);
+		return frame->platformOnMouseUp (p, CButtonState (buttons));
+	}
+	bool key (int32_t character, unsigned char virt = 0)
+	{
+		VstKeyCode code;
+		code.character = character;
+		code.virt = virt;
+		return frame->platformOnKeyDown (code);
+	}
+	void type (const std::string& ascii)
+	{
+		for (char c : ascii)
+			key (c);
+	}
+
+	SharedPointer<CFrame> frame;
+};
+
+SharedPointer<CairoBitmap> filledImage (int32_t w, int32_t h, const CColor& color, double scale = 1.)
+{
+	auto image = CairoBitmap::create (w, h, scale);
+	cairo_t* cr = cairo_create (image->getSurface ());
+	cairo_set_source_rgba (cr, color.normRed (), color.normGreen (), color.normBlue (), color.normAlpha ());
+	cairo_paint (cr);
+	cairo_destroy (cr);
+	return image;
+}
+
+struct EditRecorder : IControlListener
+{
+	void valueChanged (CControl* c) override
+	{
+		++changes;
+		lastValue = c->getValue ();
+	}
+	void controlBeginEdit (CControl*) override { ++begins; }
+	void controlEndEdit (CControl*) override { ++ends; }
+	int begins {0};
+	int changes {0};
+	int ends {0};
+	float lastValue {-1.f};
+};
+
+// Records what reaches it, in its parent's coordinates.
+class MouseRecorder : public CView
+{
+public:
+	MouseRecorder (const CRect& size, CMouseEventResult downResult = kMouseEventHandled)
+	: CView (size), downResult (downResult)
+	{
+	}
+	CMouseEventResult onMouseDown (CPoint& where, const CButtonState&) override
+	{
+		log += "down";
+		last = where;
+		return downResult;
+	}
+	CMouseEventResult onMouseMoved (CPoint& where, const CButtonState&) override
+	{
+		log += " moved";
+		last = where;
+		return kMouseEventHandled;
+	}
+	CMouseEventResult onMouseUp (CPoint& where, const CButtonState&) override
+	{
+		log += " up";
+		last = where;
+		return kMouseEventHandled;
+	}
+	std::string log;
+	CPoint last;
+	CMouseEventResult downResult;
+};
+
+//------------------------------------------------------------------------
+TEST (Views, ContainersDrawTheirBackgroundAndClipTheirChildren)
+{
+	OffscreenEditor editor;
+	editor.frame->setBackgroundColor (kWhiteCColor);
+	auto* box = new CViewContainer (CRect (50, 20, 150, 80));
+	box->setBackgroundColor (kBlueCColor);
+	// Reaches beyond the box on the right: only the part inside shows.
+	auto* inner = new CViewContainer (CRect (80, 10, 140, 30));
+	inner->setBackgroundColor (kRedCColor);
+	box->addView (inner);
+	editor.frame->addView (box);
+	editor.offscreen ().drawAll ();
+
+	EXPECT_EQ (editor.pixel (10, 10), kWhiteCColor);
+	EXPECT_EQ (editor.pixel (50, 20), kBlueCColor);
+	EXPECT_EQ (editor.pixel (149, 79), kBlueCColor);
+	EXPECT_EQ (editor.pixel (150, 50), kWhiteCColor);
+	EXPECT_EQ (editor.pixel (130, 30), kRedCColor); // box's 80, 10
+	EXPECT_EQ (editor.pixel (149, 49), kRedCColor);
+	EXPECT_EQ (editor.pixel (151, 35), kWhiteCColor); // clipped
+	EXPECT_EQ (editor.pixel (130, 50), kBlueCColor);
+
+	// A transparent container draws nothing of its own.
+	box->setTransparency (true);
+	editor.offscreen ().drawAll ();
+	EXPECT_EQ (editor.pixel (60, 70), kWhiteCColor);
+	EXPECT_EQ (editor.pixel (130, 30), kRedCColor);
+}
+
+TEST (Views, BitmapsAreDrawnAtTheirPlaceWithTheirOffset)
+{
+	OffscreenEditor editor;
+	editor.frame->setBackgroundColor (kWhiteCColor);
+	// Two frames stacked: green above red.
+	auto image = CairoBitmap::create (20, 40);
+	cairo_t* cr = cairo_create (image->getSurface ());
+	cairo_set_source_rgb (cr, 0, 1, 0);
+	cairo_rectangle (cr, 0, 0, 20, 20);
+	cairo_fill (cr);
+	cairo_set_source_rgb (cr, 1, 0, 0);
+	cairo_rectangle (cr, 0, 20, 20, 20);
+	cairo_fill (cr);
+	cairo_destroy (cr);
+	auto bitmap = makeOwned<CBitmap> (SharedPointer<IPlatformBitmap> (image));
+
+	EditRecorder edits;
+	auto* button = new COnOffButton (CRect (30, 30, 50, 50), &edits, 7, bitmap);
+	editor.frame->addView (button);
+	editor.offscreen ().drawAll ();
+	EXPECT_EQ (editor.pixel (30, 30), kGreenCColor);
+	EXPECT_EQ (editor.pixel (49, 49), kGreenCColor);
+	EXPECT_EQ (editor.pixel (50, 50), kWhiteCColor);
+
+	// A click turns it on: one whole edit, the lower frame shows.
+	EXPECT_EQ (editor.down (40, 40), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+	EXPECT_EQ (button->getValue (), 1.f);
+	EXPECT_EQ (edits.begins, 1);
+	EXPECT_EQ (edits.changes, 1);
+	EXPECT_EQ (edits.ends, 1);
+	EXPECT_EQ (editor.offscreen ().drawDirty (), CRect (30, 30, 50, 50));
+	EXPECT_EQ (editor.pixel (35, 35), kRedCColor);
+	editor.down (40, 40);
+	EXPECT_EQ (button->getValue (), 0.f);
+	EXPECT_EQ (edits.ends, 2);
+}
+
+TEST (Views, KnobPointsAtItsValue)
+{
+	OffscreenEditor editor;
+	editor.frame->setBackgroundColor (kWhiteCColor);
+	auto* knob = new CKnob (CRect (10, 10, 70, 70));
+	knob->setHandleColor (kRedCColor);
+	knob->setHandleLineWidth (4);
+	knob->setInsetValue (5);
+	editor.frame->addView (knob);
+
+	// Default arc: value 0 down-left (135 degrees), value 1 down-right (45).
+	const CPoint center (40, 40);
+	auto along = [&] (double degrees) {
+		const double a = degrees * 3.14159265358979323846 / 180.;
+		return editor.pixel (static_cast<int32_t> (center.x + std::cos (a) * 18.),
+		                     static_cast<int32_t> (center.y + std::sin (a) * 18.));
+	};
+	knob->setValue (0.f);
+	editor.offscreen ().drawAll ();
+	EXPECT_EQ (along (135), kRedCColor);
+	EXPECT_EQ (along (45), kWhiteCColor);
+	EXPECT_EQ (along (270), kWhiteCColor);
+
+	knob->setValue (0.5f); // straight up
+	editor.offscreen ().drawDirty ();
+	EXPECT_EQ (along (270), kRedCColor);
+	EXPECT_EQ (along (135), kWhiteCColor);
+
+	knob->setValue (1.f);
+	editor.offscreen ().drawDirty ();
+	EXPECT_EQ (along (45), kRedCColor);
+	EXPECT_EQ (along (270), kWhiteCColor);
+}
+
+TEST (Views, KnobFollowsStraightDragsInLinearMode)
+{
+	OffscreenEditor editor;
+	editor.frame->setKnobMode (kLinearMode);
+	EditRecorder edits;
+	auto* knob = new CKnob (CRect (10, 10, 70, 70), &edits, 1);
+	knob->setValue (0.5f);
+	editor.frame->addView (knob);
+
+	EXPECT_EQ (editor.down (40, 40), kMouseEventHandled);
+	editor.move (40, 20); // 20 up: a tenth of the range
+	EXPECT_NEAR (knob->getValue (), 0.6f, 1e-6);
+	editor.move (60, 20); // and 20 right
+	EXPECT_NEAR (knob->getValue (), 0.7f, 1e-6);
+	editor.move (60, 20, kLButton | kShift); // fine adjustment from here
+	editor.move (60, 0, kLButton | kShift);
+	EXPECT_NEAR (knob->getValue (), 0.7f + 20.f / (200.f * 1.5f), 1e-5);
+	editor.up (60, 0);
+	EXPECT_EQ (edits.begins, 1);
+	EXPECT_EQ (edits.ends, 1);
+	EXPECT_EQ (edits.changes, 3);
+}
+
+TEST (Views, OnlyARealValueChangeInvalidatesAControl)
+{
+	OffscreenEditor editor;
+	auto* box = new CViewContainer (CRect (20, 10, 120, 90));
+	auto* knob = new CKnob (CRect (5, 5, 25, 25));
+	box->addView (knob);
+	editor.frame->addView (box);
+	editor.offscreen ().drawAll ();
+	EXPECT_TRUE (editor.offscreen ().getDirtyRect ().isEmpty ());
+
+	knob->setValue (knob->getValue ());
+	EXPECT_TRUE (editor.offscreen ().getDirtyRect ().isEmpty ());
+	knob->setValue (2.f); // past the maximum: the maximum
+	EXPECT_EQ (knob->getValue (), 1.f);
+	// In frame coordinates.
+	EXPECT_EQ (editor.offscreen ().getDirtyRect (), CRect (25, 15, 45, 35));
+	editor.offscreen ().drawDirty ();
+	knob->setValue (1.f);
+	EXPECT_TRUE (editor.offscreen ().getDirtyRect ().isEmpty ());
+}
+
+TEST (Views, DoubleResolutionTwinIsDrawnFromScaleFactorOneAndAHalf)
+{
+	// "dot.png" red, "dot_2.0x.png" blue with twice the pixels.
+	char folder[] = "/tmp/vstgui-views-XXXXXX";
+	ASSERT_NE (mkdtemp (folder), nullptr);
+	ASSERT_EQ (cairo_surface_write_to_png (filledImage (10, 10, kRedCColor)->getSurface (),
+	                                       (std::string (folder) + "/dot.png").c_str ()),
+	           CAIRO_STATUS_SUCCESS);
+	ASSERT_EQ (cairo_surface_write_to_png (filledImage (20, 20, kBlueCColor)->getSurface (),
+	                                       (std::string (folder) + "/dot_2.0x.png").c_str ()),
+	           CAIRO_STATUS_SUCCESS);
+	auto& factory = getPlatformFactory ();
+	const UTF8String savedPath = factory.getResourceBasePath ();
+	factory.setResourceBasePath (folder);
+	EXPECT_EQ (factory.getResourceBasePath (), std::string (folder) + "/");
+
+	auto bitmap = makeOwned<CBitmap> ("dot.png");
+	ASSERT_TRUE (bitmap->isLoaded ());
+	EXPECT_EQ (bitmap->getSize (), CPoint (10, 10));
+	EXPECT_EQ (bitmap->getBestPlatformBitmapForScaleFactor (1.)->getScaleFactor (), 1.);
+	EXPECT_EQ (bitmap->getBestPlatformBitmapForScaleFactor (1.25)->getScaleFactor (), 1.);
+	EXPECT_EQ (bitmap->getBestPlatformBitmapForScaleFactor (1.5)->getScaleFactor (), 2.);
+
+	for (double scale : {1., 1.5, 2.})
+	{
+		SCOPED_TRACE (scale);
+		OffscreenEditor editor (40, 40, scale);
+		auto* view = new CView (CRect (10, 10, 20, 20));
+		view->setBackground (bitmap);
+		editor.frame->addView (view);
+		editor.offscreen ().drawAll ();
+		EXPECT_EQ (editor.offscreen ().getImageWidth (), static_cast<int32_t> (40 * scale));
+		const auto inside = static_cast<int32_t> (15 * scale);
+		EXPECT_EQ (editor.pixel (inside, inside), scale >= 1.5 ? kBlueCColor : kRedCColor);
+		EXPECT_EQ (editor.pixel (static_cast<int32_t> (21 * scale), inside).alpha, 0);
+	}
+
+	// Missing files and no folder: nothing loads.
+	EXPECT_FALSE (makeOwned<CBitmap> ("none.png")->isLoaded ());
+	std::string bytes;
+	EXPECT_TRUE (factory.readResource ("dot.png", bytes));
+	EXPECT_EQ (bytes.substr (1, 3), "PNG");
+	EXPECT_FALSE (factory.readResource ("", bytes));
+	factory.setResourceBasePath ("");
+	EXPECT_FALSE (factory.readResource ("dot.png", bytes));
+	EXPECT_FALSE (makeOwned<CBitmap> ("dot.png")->isLoaded ());
+	factory.setResourceBasePath (savedPath);
+
+	std::remove ((std::string (folder) + "/dot.png").c_str ());
+	std::remove ((std::string (folder) + "/dot_2.0x.png").c_str ());
+	rmdir (folder);
+}
+
+TEST (Views, TextIsDrawnInTheFontColour)
+{
+	OffscreenEditor editor;
+	auto* label = new CTextLabel (CRect (0, 0, 200, 40), "MMMM");
+	label->setBackColor (kWhiteCColor);
+	label->setFontColor (kBlackCColor);
+	label->setFont (kNormalFontVeryBig);
+	label->setStyle (kNoFrame);
+	editor.frame->addView (label);
+	editor.offscreen ().drawAll ();
+	int dark = 0;
+	for (int32_t x = 0; x < 200; ++x)
+		for (int32_t y = 0; y < 40; ++y)
+			if (editor.pixel (x, y).red < 128)
+				++dark;
+	EXPECT_GT (dark, 40);
+	// Centred: nothing at the edges.
+	for (int32_t y = 0; y < 40; ++y)
+	{
+		EXPECT_EQ (editor.pixel (2, y), kWhiteCColor);
+		EXPECT_EQ (editor.pixel (197, y), kWhiteCColor);
+	}
+}
+
+//------------------------------------------------------------------------
+TEST (Views, HitTestingFindsTheTopmostVisibleMouseEnabledView)
+{
+	auto container = makeOwned<CViewContainer> (CRect (10, 10, 110, 110));
+	auto* below = new CView (CRect (0, 0, 50, 50));
+	auto* above = new CView (CRect (20, 20, 70, 70));
+	auto* nested = new CViewContainer (CRect (60, 60, 100, 100));
+	auto* deep = new CView (CRect (5, 5, 15, 15));
+	container->addView (below);
+	container->addView (above);
+	container->addView (nested);
+	nested->addView (deep);
+
+	// Positions in the container's parent coordinates.
+	EXPECT_EQ (container->getViewAt (CPoint (15, 15)), below);
+	EXPECT_EQ (container->getViewAt (CPoint (40, 40)), above);
+	EXPECT_EQ (container->getViewAt (CPoint (72, 72)), nested);
+	EXPECT_EQ (container->getViewAt (CPoint (72, 72), true), nested);
+	EXPECT_EQ (container->getViewAt (CPoint (76, 76)), nested);
+	EXPECT_EQ (container->getViewAt (CPoint (76, 76), true), deep);
+	EXPECT_EQ (container->getViewAt (CPoint (5, 5)), nullptr);
+	above->setMouseEnabled (false);
+	EXPECT_EQ (container->getViewAt (CPoint (40, 40)), below);
+	EXPECT_EQ (container->getViewAt (CPoint (40, 40), false, false), above);
+	below->setVisible (false);
+	EXPECT_EQ (container->getViewAt (CPoint (40, 40)), nullptr);
+	EXPECT_TRUE (container->isChild (deep, true));
+	EXPECT_FALSE (container->isChild (deep));
+}
+
+TEST (Views, TheViewThatTookTheMouseDownGetsTheDrag)
+{
+	OffscreenEditor editor;
+	auto* box = new CViewContainer (CRect (40, 30, 140, 90));
+	auto* target = new MouseRecorder (CRect (10, 10, 30, 30));
+	box->addView (target);
+	editor.frame->addView (box);
+
+	EXPECT_EQ (editor.down (55, 45), kMouseEventHandled);
+	EXPECT_EQ (target->last, CPoint (15, 15)); // the box's coordinates
+	EXPECT_TRUE (editor.offscreen ().hasMouseCapture ());
+	editor.move (190, 95); // far outside: still the target's
+	EXPECT_EQ (target->last, CPoint (150, 65));
+	editor.up (190, 95);
+	EXPECT_EQ (target->log, "down moved up");
+	EXPECT_FALSE (editor.offscreen ().hasMouseCapture ());
+	editor.move (55, 45); // no button, no drag
+	EXPECT_EQ (target->log, "down moved up");
+}
+
+TEST (Views, AnOpaqueViewKeepsAClickFromWhatLiesBelow)
+{
+	OffscreenEditor editor;
+	auto* below = new MouseRecorder (CRect (0, 0, 100, 100));
+	auto* cover = new MouseRecorder (CRect (0, 0, 50, 50), kMouseEventNotHandled);
+	editor.frame->addView (below);
+	editor.frame->addView (cover);
+
+	editor.down (10, 10);
+	EXPECT_EQ (cover->log, "down");
+	EXPECT_EQ (below->log, "");
+	cover->setTransparency (true);
+	editor.down (10, 10);
+	EXPECT_EQ (below->log, "down");
+	cover->setMouseEnabled (false);
+	cover->setTransparency (false);
+	editor.down (10, 10);
+	EXPECT_EQ (cover->log, "downdown");
+	EXPECT_EQ (below->log, "downdown");
+}
+
+TEST (Views, MouseObserverSeesTheClickFirst)
+{
+	struct Observer : IMouseObserver
+	{
+		CMouseEventResult onMouseDown (CFrame*, const CPoint& where, const CButtonState& buttons) override
+		{
+			seen = where;
+			return buttons.isRightButton () ? kMouseEventHandled : kMouseEventNotHandled;
+		}
+		CPoint seen;
+	} observer;
+	OffscreenEditor editor;
+	auto* target = new MouseRecorder (CRect (0, 0, 100, 100));
+	editor.frame->addView (target);
+	editor.frame->registerMouseObserver (&observer);
+
+	editor.down (12, 13, kRButton);
+	EXPECT_EQ (observer.seen, CPoint (12, 13));
+	EXPECT_EQ (target->log, "");
+	editor.down (14, 15, kLButton);
+	EXPECT_EQ (target->log, "down");
+	editor.frame->unregisterMouseObserver (&observer);
+}
+
+//------------------------------------------------------------------------
+// Alt alone with the left button sets the default as one whole edit.
+TEST (Views, DefaultValueClickIsAltAlone)
+{
+	struct
+	{
+		const char* name;
+		int32_t buttons;
+		float value;
+		bool isDefaultClick;
+	} const cases[] = {
+	    {"Alt", kLButton | kAlt, 0.5f, true},
+	    {"Alt on the default already", kLButton | kAlt, 0.25f, true},
+	    {"Alt and Shift", kLButton | kAlt | kShift, 0.5f, false},
+	    {"Alt and Ctrl", kLButton | kAlt | kControl, 0.5f, false},
+	    {"no modifier", kLButton, 0.5f, false},
+	    {"Alt with the right button", kRButton | kAlt, 0.5f, false},
+	};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE (c.name);
+		EditRecorder edits;
+		auto knob = makeOwned<CKnob> (CRect (0, 0, 40, 40), &edits, 3);
+		knob->setDefaultValue (0.25f);
+		knob->setValue (c.value);
+		EXPECT_EQ (knob->checkDefaultValue (CButtonState (c.buttons)), c.isDefaultClick);
+		const bool edited = c.isDefaultClick && c.value != 0.25f;
+		EXPECT_EQ (knob->getValue (), c.isDefaultClick ? 0.25f : c.value);
+		EXPECT_EQ (edits.begins, edited ? 1 : 0);
+		EXPECT_EQ (edits.changes, edited ? 1 : 0);
+		EXPECT_EQ (edits.ends, edited ? 1 : 0);
+	}
+
+	// Through the frame: the knob takes no drag after it.
+	OffscreenEditor editor;
+	EditRecorder edits;
+	auto* knob = new CKnob (CRect (0, 0, 40, 40), &edits, 3);
+	knob->setDefaultValue (0.25f);
+	knob->setValue (0.75f);
+	editor.frame->addView (knob);
+	EXPECT_EQ (editor.down (20, 20, kLButton | kAlt), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+	EXPECT_EQ (knob->getValue (), 0.25f);
+	editor.move (20, 0, kLButton | kAlt);
+	editor.up (20, 0, kLButton | kAlt);
+	EXPECT_EQ (edits.begins, 1);
+	EXPECT_EQ (edits.changes, 1);
+	EXPECT_EQ (edits.ends, 1);
+	EXPECT_EQ (knob->getValue (), 0.25f);
+}
+
+TEST (Views, ExtraControlListenersHearTheSameAsTheListener)
+{
+	EditRecorder listener, extra;
+	auto slider = makeOwned<CSlider> (CRect (0, 0, 100, 10), &listener, 1);
+	slider->registerControlListener (&extra);
+	slider->beginEdit ();
+	slider->beginEdit (); // nested: still one gesture
+	slider->setValue (0.3f);
+	slider->valueChanged ();
+	slider->endEdit ();
+	EXPECT_EQ (extra.ends, 0);
+	slider->endEdit ();
+	slider->endEdit (); // unbalanced: ignored
+	for (const auto* r : {&listener, &extra})
+	{
+		EXPECT_EQ (r->begins, 1);
+		EXPECT_EQ (r->changes, 1);
+		EXPECT_EQ (r->ends, 1);
+	}
+	slider->unregisterControlListener (&extra);
+	slider->valueChanged ();
+	EXPECT_EQ (listener.changes, 2);
+	EXPECT_EQ (extra.changes, 1);
+}
+
+//------------------------------------------------------------------------
+struct TextEditFixture : ::testing::Test
+{
+	void SetUp () override
+	{
+		edit = new CTextEdit (CRect (10, 10, 110, 30), &edits, 5, "0.50");
+		edit->setValue (0.5f);
+		other = new MouseRecorder (CRect (120, 10, 150, 30));
+		editor.frame->addView (edit);
+		editor.frame->addView (other);
+	}
+	OffscreenEditor editor;
+	EditRecorder edits;
+	CTextEdit* edit {nullptr};
+	MouseRecorder* other {nullptr};
+};
+
+TEST_F (TextEditFixture, ClickTypeAndReturnCommitsOneEdit)
+{
+	EXPECT_EQ (editor.down (20, 20), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+	EXPECT_EQ (editor.frame->getFocusView (), edit);
+	EXPECT_EQ (editor.offscreen ().getFocusRequests (), 1);
+	EXPECT_TRUE (edit->isTextEditing ());
+	EXPECT_EQ (edit->getCaretPosition (), 4u);
+
+	EXPECT_TRUE (editor.key (0, VKEY_BACK));
+	EXPECT_TRUE (editor.key (0, VKEY_BACK));
+	editor.type ("75");
+	EXPECT_EQ (edit->getEditText (), "0.75");
+	EXPECT_EQ (edits.begins, 0);
+	editor.offscreen ().drawDirty (); // with the caret
+
+	EXPECT_TRUE (editor.key (0, VKEY_RETURN));
+	EXPECT_FALSE (edit->isTextEditing ());
+	EXPECT_EQ (editor.frame->getFocusView (), nullptr);
+	EXPECT_EQ (edit->getText (), "0.75");
+	EXPECT_EQ (edit->getValue (), 0.75f);
+	EXPECT_EQ (edits.begins, 1);
+	EXPECT_EQ (edits.changes, 1);
+	EXPECT_EQ (edits.ends, 1);
+	EXPECT_FALSE (editor.key ('1')); // no focus: not ours
+}
+
+TEST_F (TextEditFixture, CaretKeysMoveOverWholeCharacters)
+{
+	edit->setText ("a\xC3\xA9z"); // a, e acute (two bytes), z
+	editor.down (20, 20);
+	editor.key (0, VKEY_LEFT);
+	editor.key (0, VKEY_LEFT);
+	EXPECT_EQ (edit->getCaretPosition (), 1u);
+	editor.key (0, VKEY_DELETE);
+	EXPECT_EQ (edit->getEditText (), "az");
+	editor.key (0, VKEY_HOME);
+	editor.key (0x20AC); // the euro sign, three bytes
+	EXPECT_EQ (edit->getEditText (), "\xE2\x82\xAC" "az");
+	editor.key (0, VKEY_END);
+	editor.key (0, VKEY_BACK);
+	editor.key ('b', 0);
+	EXPECT_EQ (edit->getEditText (), "\xE2\x82\xAC" "ab");
+	editor.key (0, VKEY_RIGHT); // at the end already
+	EXPECT_EQ (edit->getCaretPosition (), edit->getEditText ().size ());
+}
+
+TEST_F (TextEditFixture, EscapeCancels)
+{
+	editor.down (20, 20);
+	editor.type ("9");
+	EXPECT_TRUE (editor.key (0, VKEY_ESCAPE));
+	EXPECT_FALSE (edit->isTextEditing ());
+	EXPECT_EQ (edit->getText (), "0.50");
+	EXPECT_EQ (edit->getValue (), 0.5f);
+	EXPECT_EQ (edits.begins + edits.changes + edits.ends, 0);
+}
+
+TEST_F (TextEditFixture, LosingTheFocusCommits)
+{
+	editor.down (20, 20);
+	editor.key (0, VKEY_BACK);
+	editor.type ("2");
+	// A click elsewhere takes the focus away first.
+	editor.down (130, 20);
+	EXPECT_EQ (other->log, "down");
+	EXPECT_FALSE (edit->isTextEditing ());
+	EXPECT_EQ (edit->getValue (), 0.52f);
+	EXPECT_EQ (edits.ends, 1);
+
+	// So does the window losing the keyboard.
+	editor.down (20, 20);
+	editor.key (0, VKEY_BACK);
+	editor.frame->platformOnActivate (false);
+	EXPECT_EQ (edit->getValue (), 0.5f);
+	EXPECT_EQ (edits.ends, 2);
+}
+
+TEST_F (TextEditFixture, TextThatDoesNotParseChangesNothing)
+{
+	edit->setStringToValueFunction ([] (UTF8StringPtr text, float& result, CTextEdit*) {
+		if (std::string (text) == "half")
+		{
+			result = 0.5f;
+			return true;
+		}
+		if (std::string (text) == "quarter")
+		{
+			result = 0.25f;
+			return true;
+		}
+		return false;
+	});
+	editor.down (20, 20);
+	editor.type ("x");
+	editor.key (0, VKEY_RETURN);
+	EXPECT_EQ (edit->getText (), "0.50");
+	EXPECT_EQ (edits.begins + edits.changes + edits.ends, 0);
+
+	editor.down (20, 20);
+	editor.key (0, VKEY_END);
+	for (int i = 0; i < 10; ++i)
+		editor.key (0, VKEY_BACK);
+	editor.type ("quarter");
+	editor.key (0, VKEY_ENTER);
+	EXPECT_EQ (edit->getValue (), 0.25f);
+	EXPECT_EQ (edits.lastValue, 0.25f);
+	EXPECT_EQ (edits.begins, 1);
+	EXPECT_EQ (edits.ends, 1);
+}
+
+TEST_F (TextEditFixture, ValueToStringKeepsTheTextInStep)
+{
+	edit->setValueToStringFunction ([] (float value, std::string& result, CParamDisplay*) {
+		result = std::to_string (static_cast<int> (value * 100)) + " %";
+		return true;
+	});
+	EXPECT_EQ (edit->getText (), "50 %");
+	edit->setValue (0.3f);
+	EXPECT_EQ (edit->getText (), "30 %");
+}
+
+//------------------------------------------------------------------------
+// A sub-controller that checks, as it goes, that the views it used are
+// still there.
+struct SubController : IController
+{
+	SubController (CViewContainer* container, std::string& log) : container (container), log (log) {}
+	~SubController () noexcept override
+	{
+		log += "controller (" + std::to_string (container->getNbViews ()) + " children) ";
+	}
+	void valueChanged (CControl*) override {}
+	CViewContainer* container;
+	std::string& log;
+};
+
+struct DeleteWatcher : ViewListenerAdapter
+{
+	explicit DeleteWatcher (std::string& log, const char* name) : log (log), name (name) {}
+	void viewWillDelete (CView* view) override
+	{
+		log += std::string (name) + " ";
+		view->unregisterViewListener (this);
+	}
+	void viewRemoved (CView*) override { log += std::string (name) + "-removed "; }
+	std::string& log;
+	const char* name;
+};
+
+TEST (Views, ClosingDeletesTheSubControllerWhileItsChildrenStillExist)
+{
+	std::string log;
+	DeleteWatcher boxWatcher (log, "box"), childWatcher (log, "child");
+	{
+		OffscreenEditor editor;
+		auto* box = new CViewContainer (CRect (0, 0, 100, 100));
+		auto* child = new CView (CRect (0, 0, 10, 10));
+		box->addView (child);
+		box->setViewController (new SubController (box, log));
+		box->registerViewListener (&boxWatcher);
+		child->registerViewListener (&childWatcher);
+		editor.frame->addView (box);
+		EXPECT_TRUE (child->isAttached ());
+		EXPECT_EQ (child->getFrame (), editor.frame.get ());
+		editor.frame->close ();
+		EXPECT_EQ (editor.frame->getNbReference (), 1);
+		EXPECT_FALSE (editor.frame->isOpen ());
+	}
+	EXPECT_EQ (log, "child-removed box-removed box controller (1 children) child ");
+}
+
+TEST (Views, ForgetTellsListenersOnlyWhenTheLastReferenceGoes)
+{
+	std::string log;
+	DeleteWatcher watcher (log, "view");
+	auto* view = new CView (CRect ());
+	view->registerViewListener (&watcher);
+	view->remember ();
+	view->forget ();
+	EXPECT_EQ (log, "");
+	view->forget ();
+	EXPECT_EQ (log, "view ");
+}
+
+TEST (Views, RemovingTheFocusViewDropsTheFocus)
+{
+	OffscreenEditor editor;
+	auto* edit = new CTextEdit (CRect (0, 0, 50, 20));
+	editor.frame->addView (edit);
+	editor.down (5, 5);
+	EXPECT_EQ (editor.frame->getFocusView (), edit);
+	editor.frame->removeView (edit);
+	EXPECT_EQ (editor.frame->getFocusView (), nullptr);
+	EXPECT_FALSE (editor.key ('a'));
+}
+
+//------------------------------------------------------------------------
+TEST (Views, TimersFireOnlyWhenPumpedAndStopWhenAsked)
+{
+	int fired = 0;
+	auto timer = makeOwned<CVSTGUITimer> ([&] (CVSTGUITimer*) { ++fired; }, 30);
+	EXPECT_TRUE (timer->isRunning ());
+	EXPECT_EQ (fired, 0);
+	fireOffscreenTimers ();
+	fireOffscreenTimers ();
+	EXPECT_EQ (fired, 2);
+	timer->stop ();
+	fireOffscreenTimers ();
+	EXPECT_EQ (fired, 2);
+
+	// A timer may drop its own last reference from its callback.
+	auto* selfStopping = new CVSTGUITimer ([&] (CVSTGUITimer* t) {
+		++fired;
+		t->forget ();
+	});
+	EXPECT_EQ (fireOffscreenTimers (), 1u);
+	EXPECT_EQ (fired, 3);
+	EXPECT_EQ (countRunningOffscreenTimers (), 0u);
+	(void)selfStopping;
+}
+
+TEST (Views, FrameDrawsOnlyWhatWasInvalidated)
+{
+	OffscreenEditor editor;
+	editor.frame->setBackgroundColor (kWhiteCColor);
+	auto* box = new CViewContainer (CRect (10, 10, 30, 30));
+	box->setBackgroundColor (kGreenCColor);
+	editor.frame->addView (box);
+	editor.offscreen ().drawAll ();
+	EXPECT_TRUE (editor.offscreen ().drawDirty ().isEmpty ());
+
+	box->setBackgroundColor (kRedCColor);
+	EXPECT_EQ (editor.offscreen ().drawDirty (), CRect (10, 10, 30, 30));
+	EXPECT_EQ (editor.pixel (15, 15), kRedCColor);
+	EXPECT_EQ (editor.pixel (5, 5), kWhiteCColor);
+	box->setVisible (false);
+	EXPECT_EQ (editor.offscreen ().drawDirty (), CRect (10, 10, 30, 30));
+	EXPECT_EQ (editor.pixel (15, 15), kWhiteCColor);
+}
+
+//------------------------------------------------------------------------
+// cairo and fontconfig keep fonts in caches of their own until told to let
+// go: emptied at the end, so the leak check sees only ours.
+struct DrawingLibraries : ::testing::Environment
+{
+	void TearDown () override
+	{
+		cairo_debug_reset_static_data ();
+		FcFini ();
+	}
+};
+const auto* const drawingLibraries = ::testing::AddGlobalTestEnvironment (new DrawingLibraries);
+
+} // namespace
