@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #if defined(_WIN32)
-#include <windows.h>
+#include "win32/win32filepath.h"
 #endif
 
 namespace VSTGUI {
@@ -43,13 +43,9 @@ bool endsWithSeparator (const std::string& path)
 std::FILE* openForReading (const std::string& path)
 {
 #if defined(_WIN32)
-	// The path is UTF-8; the C library's narrow open would read it as ANSI.
-	const int length = MultiByteToWideChar (CP_UTF8, 0, path.c_str (), -1, nullptr, 0);
-	if (length <= 0)
-		return nullptr;
-	std::wstring wide (static_cast<size_t> (length), L'\0');
-	MultiByteToWideChar (CP_UTF8, 0, path.c_str (), -1, &wide[0], length);
-	return _wfopen (wide.c_str (), L"rb");
+	// The path is UTF-8; the C library's narrow open would read it as ANSI,
+	// and a bundle in a deep folder needs the long form of the path.
+	return _wfopen (toWin32FilePath (path).c_str (), L"rb");
 #else
 	return std::fopen (path.c_str (), "rb");
 #endif
