@@ -8,8 +8,7 @@
 #include "tempresources.h"
 
 #include "vstgui/lib/cframe.h"
-#include "vstgui/lib/platform/offscreen/offscreenframe.h"
-#include "vstgui/lib/platform/offscreen/offscreentimer.h"
+#include "vstgui/lib/platform/platformoffscreen.h"
 #include "vstgui/plugin-bindings/vst3editor.h"
 
 #include "base/source/fobject.h"
