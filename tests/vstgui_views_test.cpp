@@ -266,6 +266,43 @@ TEST (Views, KnobFollowsStraightDragsInLinearMode)
 	EXPECT_EQ (edits.changes, 3);
 }
 
+TEST (Views, KnobFollowsTheMouseAroundInTheCircularModes)
+{
+	struct
+	{
+		int32_t knobMode;
+		CPoint down;
+		CPoint moved;
+		int32_t buttons;
+		float value;
+	} const cases[] = {
+	    // The angle under the mouse: top is the middle of the default arc.
+	    {kCircularMode, CPoint (60, 40), CPoint (40, 10), kLButton, 0.5f},
+	    {kCircularMode, CPoint (60, 40), CPoint (10, 40), kLButton, 1.f / 6.f},
+	    // Below the centre, in the gap: the nearer end.
+	    {kCircularMode, CPoint (60, 40), CPoint (45, 70), kLButton, 1.f},
+	    {kCircularMode, CPoint (60, 40), CPoint (35, 70), kLButton, 0.f},
+	    // Turned by a quarter from wherever the click was.
+	    {kRelativCircularMode, CPoint (69, 40), CPoint (40, 70), kLButton, 0.5f + 1.f / 3.f},
+	    {kRelativCircularMode, CPoint (69, 40), CPoint (40, 70), kLButton | kShift, 0.5f + 1.f / 4.5f},
+	    {kRelativCircularMode, CPoint (40, 69), CPoint (70, 40), kLButton, 0.5f - 1.f / 3.f},
+	};
+	for (const auto& c : cases)
+	{
+		OffscreenEditor editor;
+		editor.frame->setKnobMode (c.knobMode);
+		EditRecorder edits;
+		auto* knob = new CKnob (CRect (10, 10, 70, 70), &edits, 1);
+		knob->setValue (0.5f);
+		editor.frame->addView (knob);
+		editor.down (c.down.x, c.down.y, c.buttons);
+		editor.move (c.moved.x, c.moved.y, c.buttons);
+		EXPECT_NEAR (knob->getValue (), c.value, 1e-5) << c.knobMode << " to " << c.moved.x << ", " << c.moved.y;
+		editor.up (c.moved.x, c.moved.y, c.buttons);
+		EXPECT_EQ (edits.ends, 1);
+	}
+}
+
 TEST (Views, OnlyARealValueChangeInvalidatesAControl)
 {
 	OffscreenEditor editor;
