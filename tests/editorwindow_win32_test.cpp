@@ -1,0 +1,450 @@
+// The built bundle's editor in a host window on Windows (under Wine with an
+// X display in the Windows build), opened by the same host code as
+// `zelk-host editor` (an HWND of ours, the thread's message loop, a component
+// handler recording the edits) and driven with real input messages as a
+// person would: SetCursorPos and SendInput. The window's pixels are read the
+// way Windows prints a window (WM_PRINTCLIENT), since Direct2D's own drawing
+// cannot be read from the screen under Wine. Where controls lie is read from
+// the bundle's plug.uidesc.
+#include "bundle.h"
+
+#include "vst3host/module.h"
+#include "vst3host/win32/editorhost.h"
+
+#include "vstgui/uidescription/uiattributes.h"
+#include "vstgui/uidescription/xmlparser.h"
+
+#include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace vst3host;
+using namespace std::chrono_literals;
+
+namespace {
+
+//------------------------------------------------------------------------
+// Where the views of template "view" lie, in points of the window.
+struct LayoutView
+{
+	std::string viewClass;
+	double left = 0, top = 0, right = 0, bottom = 0;
+	int tag = -1;
+	std::string subController; // of the innermost container that has one
+
+	int centerX () const { return int ((left + right) / 2); }
+	int centerY () const { return int ((top + bottom) / 2); }
+};
+
+class Layout : public VSTGUI::IXmlParserHandler
+{
+public:
+	bool load (const std::string& path)
+	{
+		std::ifstream file (path, std::ios::binary);
+		std::stringstream text;
+		text << file.rdbuf ();
+		if (!VSTGUI::parseXml (text.str (), *this) || width == 0)
+			return false;
+		for (auto& v : views)
+		{
+			auto named = tags.find (v.tagText);
+			v.view.tag = named != tags.end () ? named->second : v.tagText.empty () ? -1 : std::atoi (v.tagText.c_str ());
+		}
+		return true;
+	}
+
+	const LayoutView* find (const std::string& viewClass, int tag, const std::string& subController = "") const
+	{
+		for (const auto& v : views)
+			if (v.view.viewClass == viewClass && (tag < 0 || v.view.tag == tag) &&
+			    v.view.subController == subController)
+				return &v.view;
+		return nullptr;
+	}
+
+	double width = 0, height = 0;
+
+private:
+	void startXmlElement (const std::string& name, const VSTGUI::UIAttributes& a) override
+	{
+		auto value = [&a] (const char* key) {
+			const std::string* v = a.getAttributeValue (key);
+			return v ? *v : std::string ();
+		};
+		VSTGUI::CPoint origin, size;
+		a.getPointAttribute ("origin", origin);
+		a.getPointAttribute ("size", size);
+		if (name == "control-tag")
+			tags[value ("name")] = std::atoi (value ("tag").c_str ());
+		else if (name == "template")
+		{
+			inView = value ("name") == "view";
+			if (inView)
+			{
+				width = size.x;
+				height = size.y;
+				stack.push_back ({0, 0, value ("sub-controller")});
+			}
+		}
+		else if (name == "view" && inView && !stack.empty ())
+		{
+			const Origin parent = stack.back ();
+			Entry e;
+			e.view.viewClass = value ("class");
+			e.view.left = parent.x + origin.x;
+			e.view.top = parent.y + origin.y;
+			e.view.right = e.view.left + size.x;
+			e.view.bottom = e.view.top + size.y;
+			e.view.subController = parent.subController;
+			e.tagText = value ("control-tag");
+			views.push_back (e);
+			const std::string sub = a.hasAttribute ("sub-controller") ? value ("sub-controller") : parent.subController;
+			stack.push_back ({e.view.left, e.view.top, sub});
+		}
+	}
+
+	void endXmlElement (const std::string& name) override
+	{
+		if (inView && (name == "view" || name == "template") && !stack.empty ())
+			stack.pop_back ();
+		if (name == "template")
+			inView = false;
+	}
+
+	struct Origin
+	{
+		double x, y;
+		std::string subController;
+	};
+	struct Entry
+	{
+		LayoutView view;
+		std::string tagText;
+	};
+	std::map<std::string, int> tags;
+	std::vector<Entry> views;
+	std::vector<Origin> stack;
+	bool inView = false;
+};
+
+// The edits form one gesture on id: begin, performs, end.
+::testing::AssertionResult isOneGesture (const std::vector<Edit>& edits, Steinberg::Vst::ParamID id)
+{
+	if (edits.size () < 3)
+		return ::testing::AssertionFailure () << edits.size () << " edits";
+	if (edits.front ().type != Edit::kBegin || edits.back ().type != Edit::kEnd)
+		return ::testing::AssertionFailure () << "not begin ... end";
+	for (size_t i = 0; i < edits.size (); ++i)
+	{
+		if (edits[i].id != id)
+			return ::testing::AssertionFailure () << "edit " << i << " is for id " << edits[i].id;
+		if (i > 0 && i + 1 < edits.size () && edits[i].type != Edit::kPerform)
+			return ::testing::AssertionFailure () << "edit " << i << " is no performEdit";
+	}
+	return ::testing::AssertionSuccess ();
+}
+
+//------------------------------------------------------------------------
+// Input as the system delivers it, in screen pixels: the host window lies at
+// the screen's top-left corner, so window pixels are screen pixels.
+void sendMouse (DWORD flags)
+{
+	INPUT input {};
+	input.type = INPUT_MOUSE;
+	input.mi.dwFlags = flags;
+	SendInput (1, &input, sizeof (input));
+}
+
+void sendKey (WORD key, bool down)
+{
+	INPUT input {};
+	input.type = INPUT_KEYBOARD;
+	input.ki.wVk = key;
+	input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+	SendInput (1, &input, sizeof (input));
+}
+
+//------------------------------------------------------------------------
+class EditorWindowTest : public ::testing::Test
+{
+protected:
+	void SetUp () override
+	{
+		ASSERT_TRUE (layout.load (bundlePath () + "\\Contents\\Resources\\plug.uidesc"))
+		    << "cannot read the bundle's plug.uidesc";
+		std::string error;
+		module = Module::load (bundlePath (), error);
+		ASSERT_TRUE (module) << error;
+		open (1.0);
+	}
+
+	void open (double scale)
+	{
+		host.reset ();
+		EditorHost::Options options;
+		options.forCapture = true;
+		options.scale = scale;
+		std::string error;
+		host = EditorHost::open (*module, options, error);
+		ASSERT_TRUE (host) << error;
+		ASSERT_TRUE (host->waitUntilDrawn ()) << "the editor's window did not appear";
+		SetForegroundWindow (host->window ().window ());
+		host->runFor (100ms);
+	}
+
+	void TearDown () override
+	{
+		host.reset ();
+		module.reset ();
+	}
+
+	const LayoutView& control (const char* viewClass, int tag)
+	{
+		const LayoutView* v = layout.find (viewClass, tag);
+		EXPECT_TRUE (v) << "plug.uidesc has no " << viewClass << " with tag " << tag;
+		static const LayoutView none;
+		return v ? *v : none;
+	}
+
+	// Points of the editor to screen pixels.
+	int px (double points) const { return int (std::lround (points * host->scale ())); }
+
+	void moveTo (double x, double y)
+	{
+		SetCursorPos (px (x), px (y));
+		host->runFor (30ms);
+	}
+
+	void click (double x, double y)
+	{
+		moveTo (x, y);
+		sendMouse (MOUSEEVENTF_LEFTDOWN);
+		host->runFor (30ms);
+		sendMouse (MOUSEEVENTF_LEFTUP);
+	}
+
+	void drag (double x0, double y0, double x1, double y1)
+	{
+		moveTo (x0, y0);
+		sendMouse (MOUSEEVENTF_LEFTDOWN);
+		host->runFor (30ms);
+		for (int i = 1; i <= 4; ++i)
+			moveTo (x0 + (x1 - x0) * i / 4, y0 + (y1 - y0) * i / 4);
+		sendMouse (MOUSEEVENTF_LEFTUP);
+	}
+
+	bool waitForGestureEnd ()
+	{
+		return host->runUntil (
+		    [this] {
+			    int open = 0;
+			    for (const auto& e : host->edits ())
+				    open += e.type == Edit::kBegin ? 1 : e.type == Edit::kEnd ? -1 : 0;
+			    return !host->edits ().empty () && open == 0;
+		    },
+		    3s);
+	}
+
+	double value (Steinberg::Vst::ParamID id) const { return host->controller ()->getParamNormalized (id); }
+
+	Image capture ()
+	{
+		Image image;
+		std::string error;
+		EXPECT_TRUE (host->window ().capture (image, error)) << error;
+		return image;
+	}
+
+	std::vector<uint32_t> crop (const Image& image, const LayoutView& v) const
+	{
+		std::vector<uint32_t> pixels;
+		for (int y = px (v.top); y < px (v.bottom) && y < image.height; ++y)
+			for (int x = px (v.left); x < px (v.right) && x < image.width; ++x)
+				pixels.push_back (image.at (x, y));
+		return pixels;
+	}
+
+	static size_t distinctFrom (const std::vector<uint32_t>& pixels, uint32_t color)
+	{
+		size_t count = 0;
+		for (auto p : pixels)
+			count += p != color;
+		return count;
+	}
+
+	Layout layout;
+	std::unique_ptr<Module> module;
+	std::unique_ptr<EditorHost> host;
+};
+
+//------------------------------------------------------------------------
+TEST_F (EditorWindowTest, OpensInAChildWindowAtTheDescriptionsSize)
+{
+	EXPECT_EQ (host->viewSize ().getWidth (), int (layout.width));
+	EXPECT_EQ (host->viewSize ().getHeight (), int (layout.height));
+	HWND editor = host->window ().child ();
+	ASSERT_TRUE (editor);
+	EXPECT_EQ (GetParent (editor), host->window ().window ());
+	EXPECT_TRUE (GetWindowLongW (editor, GWL_STYLE) & WS_CHILD);
+	RECT client {};
+	GetClientRect (editor, &client);
+	EXPECT_EQ (client.right, int (layout.width));
+	EXPECT_EQ (client.bottom, int (layout.height));
+
+	const Image image = capture ();
+	ASSERT_EQ (image.width, int (layout.width));
+	ASSERT_EQ (image.height, int (layout.height));
+	EXPECT_GT (distinctFrom (image.pixels, image.pixels[0]), image.pixels.size () / 2)
+	    << "the window shows no editor";
+#ifdef ZELK_SCREENSHOT_DIR
+	std::string error;
+	EXPECT_TRUE (writePng (image, ZELK_SCREENSHOT_DIR "/editor-windows.png", error)) << error;
+#endif
+
+	host->closeView ();
+	host->runFor (50ms);
+	EXPECT_FALSE (IsWindow (editor)) << "the editor's window stayed after removed";
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorWindowTest, SliderDragIsOneGesture)
+{
+	const auto& slider = control ("CSlider", 6); // Mix, 100 % at the right end
+	const double before = value (6);
+	// The drag ends beyond the window: the editor keeps the mouse meanwhile.
+	drag (slider.right - 6, slider.centerY (), slider.left + 40, slider.centerY () + 100);
+	ASSERT_TRUE (waitForGestureEnd ());
+	const auto& edits = host->edits ();
+	EXPECT_TRUE (isOneGesture (edits, 6));
+	EXPECT_LT (edits[edits.size () - 2].value, before);
+	EXPECT_DOUBLE_EQ (value (6), edits[edits.size () - 2].value);
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorWindowTest, AltClickSetsTheDefaultAsOneEdit)
+{
+	const auto& level = control ("CSlider", 0);
+	drag (level.centerX (), level.centerY (), level.left + 8, level.centerY ());
+	ASSERT_TRUE (waitForGestureEnd ());
+	ASSERT_NE (value (0), 0.75);
+	host->runFor (100ms);
+
+	// Alt with Shift is no default-value click.
+	host->clearEdits ();
+	moveTo (level.left + 10, level.centerY ());
+	sendKey (VK_MENU, true);
+	sendKey (VK_SHIFT, true);
+	host->runFor (30ms);
+	sendMouse (MOUSEEVENTF_LEFTDOWN);
+	host->runFor (30ms);
+	sendMouse (MOUSEEVENTF_LEFTUP);
+	sendKey (VK_SHIFT, false);
+	sendKey (VK_MENU, false);
+	host->runFor (200ms);
+	for (const auto& e : host->edits ())
+		EXPECT_FALSE (e.type == Edit::kPerform && e.value == 0.75);
+	EXPECT_NE (value (0), 0.75);
+
+	host->clearEdits ();
+	// The pointer is placed first: under Wine, moving it into another X
+	// window takes the keyboard state from the X server, where no key is
+	// down, and a held Alt from SendInput would be lost.
+	moveTo (level.left + 10, level.centerY ());
+	sendKey (VK_MENU, true);
+	host->runFor (30ms);
+	sendMouse (MOUSEEVENTF_LEFTDOWN);
+	host->runFor (30ms);
+	sendMouse (MOUSEEVENTF_LEFTUP);
+	sendKey (VK_MENU, false);
+	ASSERT_TRUE (waitForGestureEnd ());
+	host->runFor (100ms);
+	const auto& edits = host->edits ();
+	ASSERT_EQ (edits.size (), 3u);
+	EXPECT_TRUE (isOneGesture (edits, 0));
+	EXPECT_DOUBLE_EQ (edits[1].value, 0.75);
+	EXPECT_DOUBLE_EQ (value (0), 0.75);
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorWindowTest, BypassButtonClickIsAnEdit)
+{
+	const auto& bypass = control ("COnOffButton", 7);
+	ASSERT_EQ (value (7), 0.);
+	click (bypass.centerX (), bypass.centerY ());
+	ASSERT_TRUE (waitForGestureEnd ());
+	const auto& edits = host->edits ();
+	ASSERT_EQ (edits.size (), 3u);
+	EXPECT_TRUE (isOneGesture (edits, 7));
+	EXPECT_EQ (edits[1].value, 1.);
+	EXPECT_EQ (value (7), 1.);
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorWindowTest, AboutButtonShowsAndHidesTheText)
+{
+	const LayoutView* label = layout.find ("CTextLabel", -1, "AboutController");
+	const LayoutView* button = layout.find ("COnOffButton", -1, "AboutController");
+	ASSERT_TRUE (label && button) << "plug.uidesc has no about box";
+
+	const auto hidden = crop (capture (), *label);
+	auto labelChanged = [&] (bool expectShown) {
+		return host->runUntil ([&] { return (crop (capture (), *label) != hidden) == expectShown; }, 3s);
+	};
+	click (button->centerX (), button->centerY ());
+	ASSERT_TRUE (labelChanged (true)) << "the about text did not show";
+	const auto shown = crop (capture (), *label);
+	size_t textPixels = 0;
+	for (size_t i = 0; i < shown.size (); ++i)
+		textPixels += shown[i] != hidden[i];
+	EXPECT_GT (textPixels, 50u) << "too little drawn for a line of text";
+
+	click (button->centerX (), button->centerY ());
+	EXPECT_TRUE (labelChanged (false)) << "the about text did not go";
+	EXPECT_TRUE (host->edits ().empty ()) << "the about button is no parameter";
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorWindowTest, ScaledWindowTakesClicksWhereTheControlsAreDrawn)
+{
+	open (1.5);
+	ASSERT_EQ (host->scale (), 1.5);
+	const int width = int (std::lround (layout.width * 1.5));
+	const int height = int (std::lround (layout.height * 1.5));
+	EXPECT_EQ (host->viewSize ().getWidth (), width);
+	EXPECT_EQ (host->viewSize ().getHeight (), height);
+	const Image image = capture ();
+	ASSERT_EQ (image.width, width);
+	ASSERT_EQ (image.height, height);
+	// The bottom-right quarter is drawn too.
+	std::vector<uint32_t> corner;
+	for (int y = height / 2; y < height; ++y)
+		for (int x = width / 2; x < width; ++x)
+			corner.push_back (image.at (x, y));
+	EXPECT_GT (distinctFrom (corner, corner[0]), corner.size () / 2);
+
+	const auto& bypass = control ("COnOffButton", 7);
+	click (bypass.centerX (), bypass.centerY ());
+	ASSERT_TRUE (waitForGestureEnd ());
+	EXPECT_TRUE (isOneGesture (host->edits (), 7));
+}
+
+//------------------------------------------------------------------------
+TEST_F (EditorWindowTest, WindowsCloseButtonEndsTheSession)
+{
+	EXPECT_FALSE (host->closeRequested ());
+	PostMessageW (host->window ().window (), WM_CLOSE, 0, 0);
+	EXPECT_TRUE (host->runUntil ([this] { return host->closeRequested (); }, 2s));
+}
+
+} // namespace
