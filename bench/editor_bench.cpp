@@ -2,8 +2,9 @@
 // with the product's controller: opening it (description read and parsed,
 // views built and bound, first frame drawn), one full redraw, and the redraw
 // after one knob moved, at 1x and 2x. For the knob the counters give the area
-// redrawn beside the knob's own (points squared); after the table, the
-// views each way of moving the knob invalidated are listed.
+// redrawn beside the knob's own and that of the views that changed (points
+// squared); after the table, the views each way of moving the knob
+// invalidated are listed.
 #include "plugcontroller.h"
 
 #include "vstgui/lib/cframe.h"
@@ -289,13 +290,21 @@ void BM_KnobRedraw (benchmark::State& state, double scale, KnobMove how)
 	}
 	fireOffscreenTimers ();
 	editor.image ()->drawDirty ();
-	double redrawn = 0.;
+	// Before the timed steps, one that shows what changed: the views whose
+	// value moved (a window that keeps each dirty area apart redraws just
+	// these), beside the one area the offscreen frame redraws.
+	mover.step ();
+	double changed = 0.;
+	for (const auto& entry : editor.dirtyViews ())
+		changed += area (entry.second);
+	double redrawn = area (editor.image ()->drawDirty ());
 	for (auto _ : state)
 	{
 		mover.step ();
 		redrawn = std::max (redrawn, area (editor.image ()->drawDirty ()));
 	}
 	state.counters["knob_pt2"] = area (mover.knobRect);
+	state.counters["changed_pt2"] = changed;
 	state.counters["redrawn_pt2"] = redrawn;
 	state.counters["redrawn_per_knob"] = redrawn / area (mover.knobRect);
 }
