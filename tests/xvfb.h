@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,6 +37,8 @@ public:
 		const pid_t pid = ::fork ();
 		if (pid == 0)
 		{
+			// A test program that crashes takes its server with it.
+			::prctl (PR_SET_PDEATHSIG, SIGTERM);
 			::close (fds[0]);
 			const int devNull = ::open ("/dev/null", O_WRONLY);
 			::dup2 (devNull, 1);
