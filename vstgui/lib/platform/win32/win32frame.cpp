@@ -303,7 +303,7 @@ CMouseEventResult Win32Frame::mouseUp (CButton button, LPARAM position)
 }
 
 //------------------------------------------------------------------------
-bool Win32Frame::keyEvent (UINT message, WPARAM wParam)
+Win32Frame::KeyResult Win32Frame::keyEvent (UINT message, WPARAM wParam, LPARAM lParam)
 {
 	VstKeyCode key;
 	key.modifier = keyModifiers ();
@@ -313,39 +313,57 @@ bool Win32Frame::keyEvent (UINT message, WPARAM wParam)
 		if (unit >= 0xD800 && unit < 0xDC00)
 		{
 			highSurrogate = unit;
-			return true;
+			return KeyResult::kIgnored;
 		}
 		int32_t character = unit;
 		if (unit >= 0xDC00 && unit < 0xE000)
 		{
 			if (!highSurrogate)
-				return false;
+				return KeyResult::kIgnored;
 			character = 0x10000 + ((highSurrogate - 0xD800) << 10) + (unit - 0xDC00);
 		}
 		highSurrogate = 0;
 		// Control characters came as virtual keys with their key-down.
 		if (character < 0x20 || character == 0x7F)
-			return false;
+			return KeyResult::kIgnored;
 		key.character = character;
 		// Shift made the character what it is; it is no modifier of it.
 		key.modifier &= ~MODIFIER_SHIFT;
-		return callback->platformOnKeyDown (key);
+		return callback->platformOnKeyDown (key) ? KeyResult::kUsed : KeyResult::kUnused;
+	}
+	switch (wParam)
+	{
+		// Modifiers alone are nobody's key; the system keeps their state.
+		case VK_SHIFT:
+		case VK_CONTROL:
+		case VK_MENU:
+		case VK_LWIN:
+		case VK_RWIN:
+		case VK_CAPITAL:
+		// Typed text (SendInput's and input methods' too) comes as WM_CHAR.
+		case VK_PACKET:
+		case VK_PROCESSKEY:
+			return KeyResult::kIgnored;
+		default:
+			break;
 	}
 	const bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
-	key.virt = virtualKey (wParam, 0);
+	key.virt = virtualKey (wParam, lParam);
 	if (key.virt == 0)
 	{
-		// Ctrl with a letter or digit brings no character: the key itself.
-		if (!(key.modifier & MODIFIER_COMMAND) || (key.modifier & MODIFIER_ALTERNATE))
-			return false;
-		if (wParam >= 'A' && wParam <= 'Z')
+		const bool ctrlAlone = (key.modifier & MODIFIER_COMMAND) && !(key.modifier & MODIFIER_ALTERNATE);
+		if (ctrlAlone && wParam >= 'A' && wParam <= 'Z')
+			// Ctrl with a letter or digit brings no character: the key itself.
 			key.character = static_cast<int32_t> (wParam - 'A' + 'a');
-		else if (wParam >= '0' && wParam <= '9')
+		else if (ctrlAlone && wParam >= '0' && wParam <= '9')
 			key.character = static_cast<int32_t> (wParam);
+		else if (MapVirtualKeyW (static_cast<UINT> (wParam), MAPVK_VK_TO_CHAR) != 0)
+			return KeyResult::kIgnored; // its character follows as WM_CHAR
 		else
-			return false;
+			return KeyResult::kUnused; // a function key and the like
 	}
-	return down ? callback->platformOnKeyDown (key) : callback->platformOnKeyUp (key);
+	const bool used = down ? callback->platformOnKeyDown (key) : callback->platformOnKeyUp (key);
+	return used ? KeyResult::kUsed : KeyResult::kUnused;
 }
 
 //------------------------------------------------------------------------
@@ -458,11 +476,19 @@ LRESULT Win32Frame::handleMessage (UINT message, WPARAM wParam, LPARAM lParam)
 		case WM_SYSKEYUP:
 		case WM_CHAR:
 		case WM_SYSCHAR:
-			if (keyEvent (message, wParam))
-				return 0;
-			// The host's own keys (its transport, its menus) keep working.
-			if (HWND parent = GetParent (window))
-				return SendMessageW (parent, message, wParam, lParam);
+			switch (keyEvent (message, wParam, lParam))
+			{
+				case KeyResult::kUsed:
+					return 0;
+				case KeyResult::kUnused:
+					// The host's own keys (its transport, its shortcuts) keep
+					// working while the editor has the focus.
+					if (HWND parent = GetParent (window))
+						return SendMessageW (parent, message, wParam, lParam);
+					break;
+				case KeyResult::kIgnored:
+					break;
+			}
 			break;
 		case WM_GETDLGCODE:
 			return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;

@@ -45,7 +45,13 @@ private:
 	CButtonState modifiers () const;
 	CMouseEventResult mouseDown (CButton button, LPARAM position, bool doubleClick);
 	CMouseEventResult mouseUp (CButton button, LPARAM position);
-	bool keyEvent (UINT message, WPARAM wParam);
+	enum class KeyResult
+	{
+		kUsed,
+		kUnused,  // for the host
+		kIgnored, // the system's: a modifier alone, a key whose character follows
+	};
+	KeyResult keyEvent (UINT message, WPARAM wParam, LPARAM lParam);
 
 	HWND window {nullptr};
 	CRect size;
