@@ -201,19 +201,22 @@ TEST_F (EditorWindowTest, ScaleChangeWhileOpenResizesTheWindow)
 		const int height = int (std::lround (layout.height * scale));
 		EXPECT_EQ (host->viewSize ().getWidth (), width) << "the editor asked for no new size";
 		EXPECT_EQ (host->viewSize ().getHeight (), height);
-		settle ();
-		const Image image = capture ();
-		ASSERT_EQ (image.width, width);
-		ASSERT_EQ (image.height, height);
 		// The editor fills the whole new size: its bottom-right quarter too.
-		std::vector<uint32_t> corner;
-		for (int y = height / 2; y < height; ++y)
-			for (int x = width / 2; x < width; ++x)
-				corner.push_back (image.at (x, y));
-		size_t differing = 0;
-		for (auto p : corner)
-			differing += p != corner[0];
-		EXPECT_GT (differing, corner.size () / 2);
+		auto cornerDrawn = [&] {
+			const Image image = capture ();
+			if (image.width != width || image.height != height)
+				return false;
+			std::vector<uint32_t> corner;
+			for (int y = height / 2; y < height; ++y)
+				for (int x = width / 2; x < width; ++x)
+					corner.push_back (image.at (x, y));
+			size_t differing = 0;
+			for (auto p : corner)
+				differing += p != corner[0];
+			return differing > corner.size () / 2;
+		};
+		input.sync ();
+		EXPECT_TRUE (host->runLoop ().runUntil (cornerDrawn, 3s));
 	}
 	scaling->release ();
 }

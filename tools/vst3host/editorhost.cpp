@@ -214,10 +214,27 @@ void EditorHost::onWindowEvents ()
 //------------------------------------------------------------------------
 bool EditorHost::waitUntilDrawn (std::chrono::milliseconds timeout)
 {
+	const auto end = RunLoop::Clock::now () + timeout;
 	if (!loop->runUntil ([this] { return hostWindow->hasViewableChild (); }, timeout))
 		return false;
-	// Exposure and the first redraw come through the run loop.
-	loop->runFor (std::chrono::milliseconds (300));
+	// Exposure and the redraws come through the run loop, later on a busy
+	// machine: drawn is when something shows and two looks 100 ms apart agree.
+	Image before, after;
+	std::string error;
+	auto somethingShows = [] (const Image& image) {
+		for (auto p : image.pixels)
+			if (p != image.pixels[0])
+				return true;
+		return false;
+	};
+	while (RunLoop::Clock::now () < end)
+	{
+		hostWindow->capture (before, error);
+		loop->runFor (std::chrono::milliseconds (100));
+		hostWindow->capture (after, error);
+		if (somethingShows (after) && after.pixels == before.pixels)
+			break;
+	}
 	return true;
 }
 

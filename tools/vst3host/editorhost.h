@@ -61,8 +61,9 @@ public:
 	/** The view's size as it last reported or asked for it. */
 	Steinberg::ViewRect viewSize () const { return size; }
 
-	/** Runs the loop until the editor's window is shown and has had time to
-	    draw. False when it does not appear within the time. */
+	/** Runs the loop until the editor's window is shown and its picture has
+	    settled (at most until the time is up). False when it does not appear
+	    within the time. */
 	bool waitUntilDrawn (std::chrono::milliseconds timeout = std::chrono::seconds (5));
 
 	/** Takes the view out of the window and releases it (the destructor
