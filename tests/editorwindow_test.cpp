@@ -276,6 +276,7 @@ TEST_F (EditorWindowTest, AltClickSetsTheDefaultAsOneEdit)
 		// Alt with Shift is no default-value click.
 		host->clearEdits ();
 		altClick (int (v.left) + 10, int (v.centerY ()), true);
+		waitForGestureEnd ();
 		settle ();
 		for (const auto& e : host->edits ())
 			EXPECT_FALSE (e.type == Edit::kPerform && e.value == c.defaultValue);
@@ -499,8 +500,21 @@ TEST_F (ZelkHostEditorTest, EditorPrintsEditsAndQuitsOnSigterm)
 	ASSERT_GT (pid, 0);
 	std::string output;
 	ASSERT_TRUE (readUntil (out, output, "editor open")) << output;
-	// Without a window manager the window sits at the screen's top-left.
-	::usleep (300000);
+	// Without a window manager the window sits at the screen's top-left;
+	// the click waits until it covers the slider.
+	const auto end = std::chrono::steady_clock::now () + 5s;
+	auto windowAt = [&] (int x, int y) {
+		xcb_connection_t* c = input.connection ();
+		const xcb_window_t root = xcb_setup_roots_iterator (xcb_get_setup (c)).data->root;
+		auto* reply = xcb_translate_coordinates_reply (
+		    c, xcb_translate_coordinates (c, root, root, int16_t (x), int16_t (y)), nullptr);
+		const xcb_window_t child = reply ? reply->child : 0;
+		std::free (reply);
+		return child;
+	};
+	while (windowAt (int (level->left) + 10, int (level->centerY ())) == 0 && std::chrono::steady_clock::now () < end)
+		::usleep (20000);
+	::usleep (100000);
 	input.click (int (level->left) + 10, int (level->centerY ()));
 	input.sync ();
 	EXPECT_TRUE (readUntil (out, output, "endEdit     0 Level")) << output;

@@ -213,11 +213,13 @@ TEST_F (X11FrameTest, ExposureCopiesTheBackBufferWithoutDrawing)
 	cover->show ();
 	loop->runFor (50ms);
 	cover.reset ();
-	loop->runFor (150ms);
+	EXPECT_TRUE (loop->runUntil (
+	    [this] {
+		    const auto image = capture ();
+		    return image.at (50, 50) == argb (kRedCColor) && image.at (150, 50) == argb (kBlueCColor);
+	    },
+	    2s));
 	EXPECT_EQ (left->draws + right->draws, 0);
-	const auto image = capture ();
-	EXPECT_EQ (image.at (50, 50), argb (kRedCColor));
-	EXPECT_EQ (image.at (150, 50), argb (kBlueCColor));
 }
 
 //------------------------------------------------------------------------
@@ -389,11 +391,14 @@ TEST_F (X11FrameTest, ScaleFactorSizesTheWindowInDevicePixels)
 	EXPECT_EQ (image.at (200, 100), argb (kBlueCColor));
 
 	frame->setScaleFactor (1.5);
-	loop->runFor (100ms);
+	hostWindow->resize (300, 150); // as the host does when the editor asks
+	EXPECT_TRUE (loop->runUntil (
+	    [&] {
+		    image = capture ();
+		    return image.at (149, 75) == argb (kRedCColor) && image.at (150, 75) == argb (kBlueCColor);
+	    },
+	    2s));
 	EXPECT_EQ (geometry (), std::make_pair (300, 150));
-	image = capture ();
-	EXPECT_EQ (image.at (149, 75), argb (kRedCColor));
-	EXPECT_EQ (image.at (150, 75), argb (kBlueCColor));
 }
 
 //------------------------------------------------------------------------
