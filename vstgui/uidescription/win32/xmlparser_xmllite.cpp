@@ -103,10 +103,25 @@ bool parseXml (const std::string& document, IXmlParserHandler& handler)
 
 	bool sawRoot = false;
 	int depth = 0;
+	UINT lastLine = 0;
+	UINT lastPosition = 0;
 	XmlNodeType type;
 	HRESULT hr;
 	while ((hr = reader.ptr->Read (&type)) == S_OK)
 	{
+		if (type == XmlNodeType_Element || type == XmlNodeType_EndElement)
+		{
+			// Each element lies after the one before. Wine's reader, at the end
+			// of a document with an element still open, hands out the last
+			// element again and again instead of an error.
+			UINT line = 0, position = 0;
+			reader.ptr->GetLineNumber (&line);
+			reader.ptr->GetLinePosition (&position);
+			if (line < lastLine || (line == lastLine && position <= lastPosition))
+				return false;
+			lastLine = line;
+			lastPosition = position;
+		}
 		if (type == XmlNodeType_Element)
 		{
 			const WCHAR* name = nullptr;
