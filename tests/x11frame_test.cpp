@@ -402,19 +402,28 @@ TEST_F (X11FrameTest, ScaleFactorSizesTheWindowInDevicePixels)
 }
 
 //------------------------------------------------------------------------
-TEST_F (X11FrameTest, TimersRunOnTheHostsLoopAndEverythingGoesAtClose)
+TEST_F (X11FrameTest, TimersRunOnTheHostsLoopOnlyWhileThereIsWork)
 {
 	open (1.);
 	EXPECT_EQ (loop->eventHandlerCount (), 1u);
-	const size_t frameTimers = loop->timerCount ();
-	EXPECT_GE (frameTimers, 1u);
+	// Nothing moving: after a while the window's redraw timer goes too, so
+	// the host's loop sleeps until an event comes.
+	EXPECT_TRUE (loop->runUntil ([this] { return loop->timerCount () == 0; }, 3s));
 
 	int fired = 0;
 	auto timer = makeOwned<CVSTGUITimer> ([&fired] (CVSTGUITimer*) { ++fired; }, 10);
-	EXPECT_EQ (loop->timerCount (), frameTimers + 1);
+	EXPECT_EQ (loop->timerCount (), 1u);
 	EXPECT_TRUE (loop->runUntil ([&fired] { return fired >= 3; }, 2s));
 	timer->stop ();
-	EXPECT_EQ (loop->timerCount (), frameTimers);
+	EXPECT_EQ (loop->timerCount (), 0u);
+
+	// An invalidation brings the redraw back.
+	left->draws = 0;
+	left->color = kGreenCColor;
+	left->invalid ();
+	EXPECT_EQ (loop->timerCount (), 1u);
+	EXPECT_TRUE (loop->runUntil ([this] { return left->draws == 1; }, 2s));
+	EXPECT_TRUE (loop->runUntil ([this] { return capture ().at (50, 50) == argb (kGreenCColor); }, 2s));
 
 	close ();
 	EXPECT_EQ (loop->eventHandlerCount (), 0u);

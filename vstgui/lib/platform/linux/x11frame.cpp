@@ -18,6 +18,10 @@ namespace {
 
 // Redraws wait at most this long after an invalidation without events.
 constexpr uint32_t kRedrawInterval = 16;
+// After this many calls with nothing to draw the redraw timer goes, so an
+// editor with nothing moving does not wake the host; an invalidation brings
+// it back.
+constexpr int kIdleRedrawTicks = 60;
 // Two presses of one button this close in time and place are a double click.
 constexpr uint32_t kDoubleClickTime = 400;
 constexpr int kDoubleClickDistance = 4;
@@ -133,11 +137,11 @@ bool Frame::open (uint32_t parent)
 	keyboard = std::make_unique<Keyboard> (connection);
 
 	if (!connectionHandler.start (xcb_get_file_descriptor (connection),
-	                              [this] { handleEventsAndRedraw (true); }) ||
-	    !redrawTimer.start (kRedrawInterval, [this] { handleEventsAndRedraw (false); }))
+	                              [this] { handleEventsAndRedraw (true); }))
 		return false;
-
 	invalidRect (size);
+	if (!redrawTimer.isRunning ())
+		return false;
 	xcb_map_window (connection, window);
 	xcb_flush (connection);
 	return true;
@@ -252,6 +256,9 @@ void Frame::invalidRect (const CRect& rect)
 			all.unite (d);
 		dirtyRects.assign (1, all);
 	}
+	idleRedrawTicks = 0;
+	if (!redrawTimer.isRunning ())
+		redrawTimer.start (kRedrawInterval, [this] { handleEventsAndRedraw (false); });
 }
 
 //------------------------------------------------------------------------
@@ -275,18 +282,25 @@ void Frame::handleEventsAndRedraw (bool readConnection)
 	while (xcb_generic_event_t* event =
 	           readConnection ? xcb_poll_for_event (connection) : xcb_poll_for_queued_event (connection))
 		events.push_back (event);
-
-	for (size_t i = 0; i < events.size (); ++i)
+	while (!events.empty ())
 	{
-		// The frame's owner may close it from inside an event: the guard is
-		// then the last reference, and the callback is gone.
-		if (getNbReference () > 1)
+		for (size_t i = 0; i < events.size (); ++i)
 		{
-			const bool moreMotion = i + 1 < events.size () &&
-			                        (events[i + 1]->response_type & 0x7f) == XCB_MOTION_NOTIFY;
-			dispatch (events[i], moreMotion);
+			// The frame's owner may close it from inside an event: the guard
+			// is then the last reference, and the callback is gone.
+			if (getNbReference () > 1)
+			{
+				const bool moreMotion = i + 1 < events.size () &&
+				                        (events[i + 1]->response_type & 0x7f) == XCB_MOTION_NOTIFY;
+				dispatch (events[i], moreMotion);
+			}
+			std::free (events[i]);
 		}
-		std::free (events[i]);
+		events.clear ();
+		// A round trip made while dispatching (a new keymap) may have queued
+		// more; the descriptor would not tell.
+		while (xcb_generic_event_t* event = xcb_poll_for_queued_event (connection))
+			events.push_back (event);
 	}
 	if (xcb_connection_has_error (connection))
 	{
@@ -295,8 +309,13 @@ void Frame::handleEventsAndRedraw (bool readConnection)
 		redrawTimer.stop ();
 		return;
 	}
-	if (getNbReference () > 1)
-		redraw ();
+	if (getNbReference () <= 1)
+		return;
+	const bool idle = dirtyRects.empty () && exposedRects.empty ();
+	redraw ();
+	// The timer (not the connection) found nothing to do once more.
+	if (!readConnection && idle && ++idleRedrawTicks >= kIdleRedrawTicks)
+		redrawTimer.stop ();
 }
 
 //------------------------------------------------------------------------

@@ -2,10 +2,10 @@
 // The editor's window on Linux: an X11 child window of the host's window,
 // on an xcb connection of its own. Events and redraws come only through
 // the host's run loop (the connection's descriptor and a timer); nothing
-// blocks and no thread or loop of ours runs. Views draw into a cairo image
-// (the back buffer) and only what was invalidated is drawn and copied to
-// the window. Sizes are points; the window has scale factor times as many
-// device pixels.
+// blocks and no thread or loop of ours runs; the timer runs only while
+// something was invalidated lately. Views draw into a cairo image (the back
+// buffer) and only what was invalidated is drawn and copied to the window.
+// Sizes are points; the window has scale factor times as many device pixels.
 //------------------------------------------------------------------------
 #pragma once
 
@@ -84,6 +84,7 @@ private:
 	int16_t lastPressX {0};
 	int16_t lastPressY {0};
 	xcb_timestamp_t lastUserTime {XCB_CURRENT_TIME};
+	int idleRedrawTicks {0};
 	bool inRedraw {false};
 };
 
