@@ -11,6 +11,8 @@
 
 #if defined(__linux__)
 #include "../lib/platform/linux/x11runloop.h"
+#elif defined(_WIN32)
+#include "../lib/platform/win32/win32frame.h"
 #endif
 
 #include "base/source/updatehandler.h"
@@ -291,6 +293,18 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 		return kResultFalse;
 	}
 
+#if defined(_WIN32)
+	// A host that gives no content scale factor gets the scale of its
+	// window's DPI (one aware of each monitor's DPI but without content
+	// scaling); a host that Windows scales itself reports 96 DPI here.
+	if (platformType == PlatformType::kHWND && !hostScaled)
+	{
+		const double dpiScale = Win32Frame::getWindowScaleFactor (static_cast<HWND> (parent));
+		if (dpiScale != scaleFactor)
+			applyScaleFactor (dpiScale);
+	}
+#endif
+
 	timer = makeOwned<CVSTGUITimer> ([this] (CVSTGUITimer*) { onTimer (); }, kUpdateInterval);
 	EditorView::attached (parent, type);
 	if (delegate)
@@ -398,16 +412,23 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 {
 	if (!(factor > 0.f) || !std::isfinite (factor))
 		return kInvalidArgument;
+	hostScaled = true;
+	applyScaleFactor (factor);
+	return kResultTrue;
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::applyScaleFactor (double factor)
+{
 	scaleFactor = factor;
 	if (frame)
 		frame->setScaleFactor (scaleFactor);
 	ViewRect scaled = pixelsOf (size);
 	if (scaled.getWidth () == rect.getWidth () && scaled.getHeight () == rect.getHeight ())
-		return kResultTrue;
+		return;
 	// The host answers a resize request with onSize.
 	if (!(plugFrame && frame && plugFrame->resizeView (this, &scaled) == kResultTrue))
 		rect = scaled;
-	return kResultTrue;
 }
 
 //------------------------------------------------------------------------

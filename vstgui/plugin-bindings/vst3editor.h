@@ -173,6 +173,8 @@ private:
 	void resizeFrameTo (const CPoint& points);
 	CPoint pointsOf (const Steinberg::ViewRect& rect) const;
 	Steinberg::ViewRect pixelsOf (const CPoint& points) const;
+	/** Scales the window and asks the host for its new size. */
+	void applyScaleFactor (double factor);
 
 	SharedPointer<UIDescription> description;
 	std::string templateName;
@@ -188,6 +190,7 @@ private:
 	CPoint minSize;
 	CPoint maxSize;
 	double scaleFactor {1.};
+	bool hostScaled {false}; // the host called setContentScaleFactor
 	bool runLoopInitialized {false};
 };
 

@@ -105,6 +105,23 @@ void Win32Frame::unregisterWindowClass (HINSTANCE instance)
 }
 
 //------------------------------------------------------------------------
+double Win32Frame::getWindowScaleFactor (HWND window)
+{
+	// GetDpiForWindow came with Windows 10 (1607); before it, the screen's.
+	using GetDpiForWindowProc = UINT (WINAPI*) (HWND);
+	static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowProc> (
+	    reinterpret_cast<void*> (GetProcAddress (GetModuleHandleW (L"user32.dll"), "GetDpiForWindow")));
+	UINT dpi = getDpiForWindow && window ? getDpiForWindow (window) : 0;
+	if (dpi == 0)
+	{
+		HDC dc = GetDC (window);
+		dpi = static_cast<UINT> (GetDeviceCaps (dc, LOGPIXELSX));
+		ReleaseDC (window, dc);
+	}
+	return dpi > 0 ? dpi / 96. : 1.;
+}
+
+//------------------------------------------------------------------------
 Win32Frame::Win32Frame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor)
 : IPlatformFrame (callback), size (size), scaleFactor (scaleFactor)
 {

@@ -27,6 +27,9 @@ public:
 	PlatformType getPlatformType () const override { return PlatformType::kHWND; }
 	void* getPlatformRepresentation () const override { return window; }
 
+	/** Device pixels per point for the window's DPI (1 at 96 DPI, and for
+	    a process that Windows scales itself). */
+	static double getWindowScaleFactor (HWND window);
 	/** Drops the window class when the module's platform layer ends. */
 	static void unregisterWindowClass (HINSTANCE instance);
 
