@@ -9,21 +9,24 @@
 #include "vstgui/lib/controls/cslider.h"
 #include "vstgui/lib/controls/ctextedit.h"
 #include "vstgui/lib/cvstguitimer.h"
-#include "vstgui/lib/platform/cairo/cairobitmap.h"
 #include "vstgui/lib/platform/platformfactory.h"
 #include "vstgui/lib/platform/platformoffscreen.h"
 #include "vstgui/uidescription/icontroller.h"
 
+#include "pngbytes.h"
+#include "tempresources.h"
+
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#endif
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace VSTGUI {
 // Readable failures for colours.
@@ -86,14 +89,10 @@ struct OffscreenEditor
 	SharedPointer<CFrame> frame;
 };
 
-SharedPointer<CairoBitmap> filledImage (int32_t w, int32_t h, const CColor& color, double scale = 1.)
+// An image decoded by the platform, as any image of the editor is.
+SharedPointer<IPlatformBitmap> decodedImage (const std::string& png, double scale = 1.)
 {
-	auto image = CairoBitmap::create (w, h, scale);
-	cairo_t* cr = cairo_create (image->getSurface ());
-	cairo_set_source_rgba (cr, color.normRed (), color.normGreen (), color.normBlue (), color.normAlpha ());
-	cairo_paint (cr);
-	cairo_destroy (cr);
-	return image;
+	return getPlatformFactory ().createBitmapFromMemory (png.data (), png.size (), scale);
 }
 
 struct EditRecorder : IControlListener
@@ -177,16 +176,9 @@ TEST (Views, BitmapsAreDrawnAtTheirPlaceWithTheirOffset)
 	OffscreenEditor editor;
 	editor.frame->setBackgroundColor (kWhiteCColor);
 	// Two frames stacked: green above red.
-	auto image = CairoBitmap::create (20, 40);
-	cairo_t* cr = cairo_create (image->getSurface ());
-	cairo_set_source_rgb (cr, 0, 1, 0);
-	cairo_rectangle (cr, 0, 0, 20, 20);
-	cairo_fill (cr);
-	cairo_set_source_rgb (cr, 1, 0, 0);
-	cairo_rectangle (cr, 0, 20, 20, 20);
-	cairo_fill (cr);
-	cairo_destroy (cr);
-	auto bitmap = makeOwned<CBitmap> (SharedPointer<IPlatformBitmap> (image));
+	auto image = decodedImage (pngbytes::encode (20, 40, [] (int, int y) { return y < 20 ? kGreenCColor : kRedCColor; }));
+	ASSERT_TRUE (image);
+	auto bitmap = makeOwned<CBitmap> (image);
 
 	EditRecorder edits;
 	auto* button = new COnOffButton (CRect (30, 30, 50, 50), &edits, 7, bitmap);
@@ -327,18 +319,14 @@ TEST (Views, OnlyARealValueChangeInvalidatesAControl)
 TEST (Views, DoubleResolutionTwinIsDrawnFromScaleFactorOneAndAHalf)
 {
 	// "dot.png" red, "dot_2.0x.png" blue with twice the pixels.
-	char folder[] = "/tmp/vstgui-views-XXXXXX";
-	ASSERT_NE (mkdtemp (folder), nullptr);
-	ASSERT_EQ (cairo_surface_write_to_png (filledImage (10, 10, kRedCColor)->getSurface (),
-	                                       (std::string (folder) + "/dot.png").c_str ()),
-	           CAIRO_STATUS_SUCCESS);
-	ASSERT_EQ (cairo_surface_write_to_png (filledImage (20, 20, kBlueCColor)->getSurface (),
-	                                       (std::string (folder) + "/dot_2.0x.png").c_str ()),
-	           CAIRO_STATUS_SUCCESS);
 	auto& factory = getPlatformFactory ();
 	const UTF8String savedPath = factory.getResourceBasePath ();
+	TempResources resources;
+	resources.write ("dot.png", pngbytes::solid (10, 10, kRedCColor));
+	resources.write ("dot_2.0x.png", pngbytes::solid (20, 20, kBlueCColor));
+	const std::string folder = resources.path ().u8string ();
 	factory.setResourceBasePath (folder);
-	EXPECT_EQ (factory.getResourceBasePath (), std::string (folder) + "/");
+	EXPECT_EQ (factory.getResourceBasePath (), folder + std::string (1, std::filesystem::path::preferred_separator));
 
 	auto bitmap = makeOwned<CBitmap> ("dot.png");
 	ASSERT_TRUE (bitmap->isLoaded ());
@@ -371,10 +359,6 @@ TEST (Views, DoubleResolutionTwinIsDrawnFromScaleFactorOneAndAHalf)
 	EXPECT_FALSE (factory.readResource ("dot.png", bytes));
 	EXPECT_FALSE (makeOwned<CBitmap> ("dot.png")->isLoaded ());
 	factory.setResourceBasePath (savedPath);
-
-	std::remove ((std::string (folder) + "/dot.png").c_str ());
-	std::remove ((std::string (folder) + "/dot_2.0x.png").c_str ());
-	rmdir (folder);
 }
 
 TEST (Views, TextIsDrawnInTheFontColour)
@@ -828,6 +812,7 @@ TEST (Views, FrameDrawsOnlyWhatWasInvalidated)
 	EXPECT_EQ (editor.pixel (15, 15), kWhiteCColor);
 }
 
+#ifndef _WIN32
 //------------------------------------------------------------------------
 // cairo and fontconfig keep fonts in caches of their own until told to let
 // go: emptied at the end, so the leak check sees only ours.
@@ -840,5 +825,6 @@ struct DrawingLibraries : ::testing::Environment
 	}
 };
 const auto* const drawingLibraries = ::testing::AddGlobalTestEnvironment (new DrawingLibraries);
+#endif
 
 } // namespace
