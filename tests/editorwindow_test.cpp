@@ -181,7 +181,8 @@ TEST_F (EditorWindowTest, OpensAtTheDescriptionsSizeAndLeavesNothingBehind)
 	host->closeView ();
 	EXPECT_EQ (host->runLoop ().eventHandlerCount (), 0u);
 	EXPECT_EQ (host->runLoop ().timerCount (), 0u);
-	EXPECT_FALSE (host->window ().hasViewableChild ());
+	// The editor's window goes on its own connection: it may take a moment.
+	EXPECT_TRUE (host->runLoop ().runUntil ([this] { return !host->window ().hasViewableChild (); }, 2s));
 }
 
 //------------------------------------------------------------------------

@@ -428,7 +428,8 @@ TEST_F (X11FrameTest, TimersRunOnTheHostsLoopOnlyWhileThereIsWork)
 	close ();
 	EXPECT_EQ (loop->eventHandlerCount (), 0u);
 	EXPECT_EQ (loop->timerCount (), 0u);
-	EXPECT_FALSE (hostWindow->hasViewableChild ());
+	// The window goes on the frame's own connection: it may take a moment.
+	EXPECT_TRUE (loop->runUntil ([this] { return !hostWindow->hasViewableChild (); }, 2s));
 }
 
 //------------------------------------------------------------------------
