@@ -130,9 +130,18 @@ protected:
 		frame->addView (right);
 		const auto parent = reinterpret_cast<void*> (static_cast<uintptr_t> (hostWindow->window ()));
 		ASSERT_TRUE (frame->open (parent, PlatformType::kX11EmbedWindowID, scale));
-		ASSERT_TRUE (loop->runUntil ([this] { return hostWindow->hasViewableChild () && left->draws > 0; }, 5s))
+		// Drawn when the screen shows it: the window's requests travel on
+		// its own connection, read back here on the host's.
+		const int x = int (50 * scale), y = int (50 * scale);
+		ASSERT_TRUE (loop->runUntil (
+		    [&] {
+			    vst3host::Image image;
+			    std::string e;
+			    return hostWindow->hasViewableChild () && hostWindow->capture (image, e) &&
+			           image.at (x, y) == argb (kRedCColor);
+		    },
+		    5s))
 		    << "the window did not appear and draw";
-		loop->runFor (50ms);
 	}
 
 	void close ()
@@ -190,13 +199,10 @@ TEST_F (X11FrameTest, RedrawsOnlyWhatWasInvalidated)
 	// One view changed: only that one is drawn, on the next timer.
 	right->color = kGreenCColor;
 	right->invalid ();
-	ASSERT_TRUE (loop->runUntil ([this] { return right->draws > 0; }, 1s));
-	loop->runFor (50ms);
+	ASSERT_TRUE (loop->runUntil ([this] { return capture ().at (150, 50) == argb (kGreenCColor); }, 2s));
 	EXPECT_EQ (left->draws, 0);
 	EXPECT_EQ (right->draws, 1);
-	image = capture ();
-	EXPECT_EQ (image.at (50, 50), argb (kRedCColor));
-	EXPECT_EQ (image.at (150, 50), argb (kGreenCColor));
+	EXPECT_EQ (capture ().at (50, 50), argb (kRedCColor));
 }
 
 //------------------------------------------------------------------------
