@@ -35,8 +35,9 @@ SharedPointer<IPlatformBitmap> loadResource (const std::string& name, double sca
 CBitmap::CBitmap (const UTF8String& resourceName) : resourceName (resourceName)
 {
 	bitmap1x = loadResource (resourceName.getString (), 1.);
-	if (bitmap1x)
-		bitmap2x = loadResource (doubleResolutionName (resourceName.getString ()), 2.);
+	// The 2x twin is read when a 2x drawing first asks for it: decoding it costs
+	// more than the whole rest of opening an editor at 1x.
+	twinPending = bitmap1x && !resourceName.empty ();
 }
 
 //------------------------------------------------------------------------
@@ -63,7 +64,14 @@ CCoord CBitmap::getHeight () const
 //------------------------------------------------------------------------
 IPlatformBitmap* CBitmap::getBestPlatformBitmapForScaleFactor (double scaleFactor) const
 {
-	if (scaleFactor >= 1.5 && bitmap2x)
+	if (scaleFactor < 1.5)
+		return bitmap1x;
+	if (twinPending)
+	{
+		twinPending = false;
+		bitmap2x = loadResource (doubleResolutionName (resourceName.getString ()), 2.);
+	}
+	if (bitmap2x)
 		return bitmap2x;
 	return bitmap1x;
 }

@@ -25,13 +25,14 @@ public:
 	const UTF8String& getResourceName () const { return resourceName; }
 
 	/** The image to draw at this scale factor: the 2x one from 1.5 on, when
-	    it exists. Null when nothing is loaded. */
+	    it exists (read on first use). Null when nothing is loaded. UI thread. */
 	IPlatformBitmap* getBestPlatformBitmapForScaleFactor (double scaleFactor) const;
 
 private:
 	UTF8String resourceName;
 	SharedPointer<IPlatformBitmap> bitmap1x;
-	SharedPointer<IPlatformBitmap> bitmap2x;
+	mutable SharedPointer<IPlatformBitmap> bitmap2x;
+	mutable bool twinPending {false};
 };
 
 } // namespace VSTGUI

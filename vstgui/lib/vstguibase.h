@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace VSTGUI {
@@ -103,14 +104,19 @@ SharedPointer<T> makeOwned (Args&&... args)
 	return SharedPointer<T> (new T (std::forward<Args> (args)...), false);
 }
 
+// Only for the library's own objects, so these never compete with the SDK's
+// helpers of the same names for its interfaces.
 template <class T>
-SharedPointer<T> owned (T* p)
+using IfBaseObject = std::enable_if_t<std::is_base_of<CBaseObject, T>::value, SharedPointer<T>>;
+
+template <class T>
+IfBaseObject<T> owned (T* p)
 {
 	return SharedPointer<T> (p, false);
 }
 
 template <class T>
-SharedPointer<T> shared (T* p)
+IfBaseObject<T> shared (T* p)
 {
 	return SharedPointer<T> (p, true);
 }
