@@ -1,12 +1,14 @@
 //------------------------------------------------------------------------
 // zelk-host: a small command-line VST 3 host for trying the plug-in out.
 //
-//   zelk-host info BUNDLE
-//       factory and class records as a host reads them
-//   zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N]
+//   zelk-host info BUNDLE [PRESET-FOLDER]
+//       factory and class records as a host reads them, and the presets
+//       installed for the plug-in (or those in PRESET-FOLDER) with their values
+//   zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N] [--preset FILE]
 //                    [--param Name=value]... [--automation FILE]
 //       the file through the plug-in at the file's sample rate; values are
-//       plain values in the parameter's units (Frequency=1200, Mix=50)
+//       plain values in the parameter's units (Frequency=1200, Mix=50), set
+//       over the preset's
 //   zelk-host demo-input OUT.wav [SECONDS]
 //       a test signal to render: noise bursts and a sawtooth chord, 48 kHz
 //------------------------------------------------------------------------
@@ -14,6 +16,7 @@
 #include "vst3host/render.h"
 #include "vst3host/text.h"
 #include "vst3host/wavfile.h"
+#include "zelk-host-presets.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 
@@ -31,8 +34,8 @@ namespace {
 int usage ()
 {
 	std::fprintf (stderr,
-	              "usage: zelk-host info BUNDLE\n"
-	              "       zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N]\n"
+	              "usage: zelk-host info BUNDLE [PRESET-FOLDER]\n"
+	              "       zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N] [--preset FILE]\n"
 	              "                        [--param Name=value]... [--automation FILE]\n"
 	              "       zelk-host demo-input OUT.wav [SECONDS]\n");
 	return 2;
@@ -44,7 +47,7 @@ int fail (const std::string& error)
 	return 1;
 }
 
-int printInfo (const std::string& bundle)
+int printInfo (const std::string& bundle, const std::string& presetFolder)
 {
 	std::string error;
 	auto module = vst3host::Module::load (bundle, error);
@@ -87,7 +90,7 @@ int printInfo (const std::string& bundle)
 	if (factory3)
 		factory3->release ();
 	factory->release ();
-	return 0;
+	return printPresets (*module, bundle, presetFolder) ? 0 : 1;
 }
 
 int renderFile (int argc, char* argv[])
@@ -106,6 +109,8 @@ int renderFile (int argc, char* argv[])
 			options.use64Bit = true;
 		else if (arg == "--block" && i + 1 < argc)
 			options.blockSize = std::atoi (argv[++i]);
+		else if (arg == "--preset" && i + 1 < argc)
+			options.preset = argv[++i];
 		else if (arg == "--param" && i + 1 < argc)
 		{
 			vst3host::ParamSetting setting;
@@ -178,8 +183,8 @@ int writeDemoInput (const std::string& path, double seconds)
 
 int main (int argc, char* argv[])
 {
-	if (argc == 3 && std::strcmp (argv[1], "info") == 0)
-		return printInfo (argv[2]);
+	if ((argc == 3 || argc == 4) && std::strcmp (argv[1], "info") == 0)
+		return printInfo (argv[2], argc == 4 ? argv[3] : "");
 	if (argc >= 2 && std::strcmp (argv[1], "render") == 0)
 		return renderFile (argc, argv);
 	if ((argc == 3 || argc == 4) && std::strcmp (argv[1], "demo-input") == 0)
