@@ -11,9 +11,10 @@ packages=(
   juce-modules-source-data
   googletest libgtest-dev libbenchmark-dev
   libsndfile1-dev
+  sox
 )
 if [ "${WITH_WINDOWS:-1}" = "1" ]; then
-  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64)
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip unzip)
 fi
 
 $SUDO apt-get update
