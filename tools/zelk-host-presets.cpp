@@ -95,5 +95,7 @@ bool printPresets (const vst3host::Module& module, const std::string& bundle, co
 				controller->terminate ();
 		}
 	}
-	return ok;
+	// A preset of the user's that does not load is reported; only a folder asked
+	// for by name makes that an error.
+	return ok || folder.empty ();
 }

@@ -11,5 +11,5 @@
     Linux preset folders of the module's plug-in ($HOME/.vst3/presets/<vendor>/
     <name>/, /usr/share/vst3/presets/..., /usr/local/share/vst3/presets/...),
     each loaded into a fresh instance and shown with its parameter values.
-    Returns false when a preset does not load. */
+    Returns false when a preset in a folder given by name does not load. */
 bool printPresets (const vst3host::Module& module, const std::string& bundle, const std::string& folder);
