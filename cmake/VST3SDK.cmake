@@ -40,11 +40,12 @@ else()
   target_link_libraries(vst3sdk PUBLIC pthread)
 endif()
 
-# Host-side helper classes (host application, messages, attribute lists), for our
-# own host tool and the tests only.
+# Host-side helper classes (host application, messages, attribute lists, preset
+# files), for our own host tools and the tests only.
 add_library(vst3sdk-hosting STATIC
   ${VST3_SDK_ROOT}/public.sdk/source/vst/hosting/hostclasses.cpp
   ${VST3_SDK_ROOT}/public.sdk/source/vst/hosting/pluginterfacesupport.cpp
+  ${VST3_SDK_ROOT}/public.sdk/source/vst/vstpresetfile.cpp
 )
 target_link_libraries(vst3sdk-hosting PUBLIC vst3sdk)
 target_compile_options(vst3sdk-hosting PRIVATE -w)

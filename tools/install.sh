@@ -14,11 +14,15 @@ rm -rf "$HOME/.vst3/Zelk_Phaser.vst3"
 cp -r build/Zelk_Phaser.vst3 "$HOME/.vst3/"
 echo "Installed $HOME/.vst3/Zelk_Phaser.vst3"
 
+# The factory presets where Linux hosts look for a user's VST 3 presets:
+# $HOME/.vst3/presets/<vendor>/<plug-in name>/ (the build makes that layout).
+# Presets of the same name are replaced; the user's own stay.
+mkdir -p "$HOME/.vst3/presets"
+cp -r build/presets/. "$HOME/.vst3/presets/"
+echo "Installed the factory presets into $HOME/.vst3/presets/"
+
 build/tools/zelk-host info "$HOME/.vst3/Zelk_Phaser.vst3"
 
 # A short demo through the installed bundle: noise, then a sawtooth chord.
-mkdir -p build/demo
-build/tools/zelk-host demo-input build/demo/demo-in.wav 6
-build/tools/zelk-host render "$HOME/.vst3/Zelk_Phaser.vst3" build/demo/demo-in.wav build/demo/demo-out.wav \
-  --param Mix=100 --automation tools/demo-automation.txt
+tools/render-demo.sh "$HOME/.vst3/Zelk_Phaser.vst3" build/demo
 echo "Listen: build/demo/demo-in.wav (dry) and build/demo/demo-out.wav (phased)"

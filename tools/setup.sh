@@ -18,9 +18,11 @@ packages=(
   libxkbcommon-x11-dev
   # the window tests: a virtual X server and synthetic input
   xvfb xauth libxcb-xtest0-dev
+  # the README's spectrogram of the demo
+  sox
 )
 if [ "${WITH_WINDOWS:-1}" = "1" ]; then
-  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64)
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip unzip)
 fi
 
 $SUDO apt-get update

@@ -1,12 +1,14 @@
 //------------------------------------------------------------------------
 // zelk-host: a small command-line VST 3 host for trying the plug-in out.
 //
-//   zelk-host info BUNDLE
-//       factory and class records as a host reads them
-//   zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N]
+//   zelk-host info BUNDLE [PRESET-FOLDER]
+//       factory and class records as a host reads them, and the presets
+//       installed for the plug-in (or those in PRESET-FOLDER) with their values
+//   zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N] [--preset FILE]
 //                    [--param Name=value]... [--automation FILE]
 //       the file through the plug-in at the file's sample rate; values are
-//       plain values in the parameter's units (Frequency=1200, Mix=50)
+//       plain values in the parameter's units (Frequency=1200, Mix=50), set
+//       over the preset's
 //   zelk-host demo-input OUT.wav [SECONDS]
 //       a test signal to render: noise bursts and a sawtooth chord, 48 kHz
 //   zelk-host editor BUNDLE [--scale F]
@@ -19,6 +21,7 @@
 #include "vst3host/render.h"
 #include "vst3host/text.h"
 #include "vst3host/wavfile.h"
+#include "zelk-host-presets.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 
@@ -36,8 +39,8 @@ namespace {
 int usage ()
 {
 	std::fprintf (stderr,
-	              "usage: zelk-host info BUNDLE\n"
-	              "       zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N]\n"
+	              "usage: zelk-host info BUNDLE [PRESET-FOLDER]\n"
+	              "       zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N] [--preset FILE]\n"
 	              "                        [--param Name=value]... [--automation FILE]\n"
 	              "       zelk-host demo-input OUT.wav [SECONDS]\n"
 	              "       zelk-host editor BUNDLE [--scale F]\n"
@@ -51,7 +54,7 @@ int fail (const std::string& error)
 	return 1;
 }
 
-int printInfo (const std::string& bundle)
+int printInfo (const std::string& bundle, const std::string& presetFolder)
 {
 	std::string error;
 	auto module = vst3host::Module::load (bundle, error);
@@ -94,7 +97,7 @@ int printInfo (const std::string& bundle)
 	if (factory3)
 		factory3->release ();
 	factory->release ();
-	return 0;
+	return printPresets (*module, bundle, presetFolder) ? 0 : 1;
 }
 
 int renderFile (int argc, char* argv[])
@@ -113,6 +116,8 @@ int renderFile (int argc, char* argv[])
 			options.use64Bit = true;
 		else if (arg == "--block" && i + 1 < argc)
 			options.blockSize = std::atoi (argv[++i]);
+		else if (arg == "--preset" && i + 1 < argc)
+			options.preset = argv[++i];
 		else if (arg == "--param" && i + 1 < argc)
 		{
 			vst3host::ParamSetting setting;
@@ -185,8 +190,8 @@ int writeDemoInput (const std::string& path, double seconds)
 
 int main (int argc, char* argv[])
 {
-	if (argc == 3 && std::strcmp (argv[1], "info") == 0)
-		return printInfo (argv[2]);
+	if ((argc == 3 || argc == 4) && std::strcmp (argv[1], "info") == 0)
+		return printInfo (argv[2], argc == 4 ? argv[3] : "");
 	if (argc >= 2 && std::strcmp (argv[1], "render") == 0)
 		return renderFile (argc, argv);
 	if ((argc == 3 || argc == 4) && std::strcmp (argv[1], "demo-input") == 0)

@@ -33,7 +33,10 @@ std::unique_ptr<Plugin> Plugin::create (const Module& module, std::string& error
 			continue;
 		void* obj = nullptr;
 		if (plugin->factory->createInstance (info.cid, IComponent::iid, &obj) == kResultOk)
+		{
 			plugin->componentPtr = static_cast<IComponent*> (obj);
+			std::memcpy (plugin->cid, info.cid, sizeof (TUID));
+		}
 		break;
 	}
 	if (!plugin->componentPtr)

@@ -31,6 +31,8 @@ public:
 
 	Steinberg::Vst::IComponent* component () const { return componentPtr; }
 	Steinberg::Vst::IAudioProcessor* processor () const { return processorPtr; }
+	/** The processor's class id, as the factory lists it (preset files name it). */
+	const Steinberg::TUID& classId () const { return cid; }
 
 	/** setupProcessing, setActive (true) and setProcessing (true), as a host does
 	    before the first block. Returns the first result that is not ok. */
@@ -73,6 +75,7 @@ private:
 	                                 Steinberg::uint64* outputSilenceFlags);
 
 	Steinberg::IPluginFactory* factory = nullptr;
+	Steinberg::TUID cid {};
 	Steinberg::FUnknown* hostApp = nullptr;
 	Steinberg::Vst::IComponent* componentPtr = nullptr;
 	Steinberg::Vst::IAudioProcessor* processorPtr = nullptr;

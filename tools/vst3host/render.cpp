@@ -4,67 +4,21 @@
 #include "vst3host/render.h"
 
 #include "vst3host/parameterchanges.h"
+#include "vst3host/paramlookup.h"
 #include "vst3host/plugin.h"
+#include "vst3host/presetfile.h"
 #include "vst3host/text.h"
 #include "vst3host/wavfile.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <fstream>
-#include <map>
 #include <sstream>
 
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 
 namespace vst3host {
-
-namespace {
-
-std::string lower (std::string text)
-{
-	std::transform (text.begin (), text.end (), text.begin (),
-	                [] (unsigned char c) { return static_cast<char> (std::tolower (c)); });
-	return text;
-}
-
-// Finds parameters by title and converts plain values the way a host does:
-// through the controller's own conversion.
-class ParamLookup
-{
-public:
-	explicit ParamLookup (IEditController* controller) : controller (controller)
-	{
-		const int32 count = controller ? controller->getParameterCount () : 0;
-		for (int32 i = 0; i < count; ++i)
-		{
-			ParameterInfo info {};
-			if (controller->getParameterInfo (i, info) == kResultOk)
-				ids[lower (utf16ToUtf8 (info.title))] = info.id;
-		}
-	}
-
-	bool normalize (const ParamSetting& setting, ParamID& id, ParamValue& normalized,
-	                std::string& error) const
-	{
-		const auto found = ids.find (lower (setting.name));
-		if (found == ids.end ())
-		{
-			error = "no parameter named \"" + setting.name + "\"";
-			return false;
-		}
-		id = found->second;
-		normalized = controller->plainParamToNormalized (id, setting.plain);
-		return true;
-	}
-
-private:
-	IEditController* controller;
-	std::map<std::string, ParamID> ids;
-};
-
-} // namespace
 
 //------------------------------------------------------------------------
 bool parseParamSetting (const std::string& text, ParamSetting& setting, std::string& error)
@@ -124,6 +78,8 @@ bool render (const Module& module, const StereoAudio& input, StereoAudio& output
 		return false;
 	auto controller = plugin->createController ();
 	const ParamLookup lookup (controller.get ());
+	if (!options.preset.empty () && !loadPresetFile (options.preset, *plugin, controller.get (), error))
+		return false;
 
 	struct TimedChange
 	{

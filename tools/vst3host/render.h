@@ -31,7 +31,8 @@ struct RenderOptions
 {
 	bool use64Bit = false;
 	int blockSize = 512;
-	std::vector<ParamSetting> params;         // applied from the first sample
+	std::string preset;                       // a .vstpreset loaded before processing starts
+	std::vector<ParamSetting> params;         // applied from the first sample, over the preset
 	std::vector<AutomationPoint> automation;  // any order
 };
 
