@@ -18,3 +18,10 @@ fi
 
 $SUDO apt-get update
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${packages[@]}"
+
+# Ardour 7, for the test that runs the plug-in in a DAW (WITH_ARDOUR=0 leaves it
+# out). Its one recommendation, the video timeline, would pull in Qt and more
+# than doubles the download; the headless test needs none of it.
+if [ "${WITH_ARDOUR:-1}" = "1" ]; then
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends ardour
+fi
