@@ -84,6 +84,8 @@ cp tools/debian/copyright "$doc/copyright"
   echo " -- $maintainer  $(date -R -u -d "@$SOURCE_DATE_EPOCH")"
 } | gzip -9n >"$doc/changelog.gz"
 
+install -D -m 0644 tools/debian/lintian-overrides "$root/usr/share/lintian/overrides/$package"
+
 # zelk-host's manual page, from its own help texts.
 man=$root/usr/share/man/man1
 mkdir -p "$man"

@@ -77,6 +77,7 @@ while IFS= read -r f; do
   [ -d "$root$f" ] && continue
   case "$f" in
     /$bundle/*|/usr/bin/zelk-host|/usr/share/doc/$package/*|/usr/share/man/man1/zelk-host.1.gz) ;;
+    /usr/share/lintian/overrides/$package) ;;
     "/$presets/"*.vstpreset) ;;
     *) failed "unexpected file $f" ;;
   esac
