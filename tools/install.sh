@@ -4,8 +4,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The Linux build needs no cross compiler or Wine.
-WITH_WINDOWS=0 tools/setup.sh
+# The Linux build needs no cross compiler, Wine or test tools.
+WITH_WINDOWS=0 WITH_TEST_TOOLS=0 tools/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 cmake --build build -j "$(nproc)"
 

@@ -27,3 +27,11 @@ fi
 
 $SUDO apt-get update
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${packages[@]}"
+
+# Tools only the test suite uses (WITH_TEST_TOOLS=0 leaves them out): Ardour 7
+# for the test that runs the plug-in in a DAW, lintian for the Debian package.
+# Without recommendations: Ardour's one, the video timeline, would pull in Qt
+# and more than double the download; the headless test needs none of it.
+if [ "${WITH_TEST_TOOLS:-1}" = "1" ]; then
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends ardour lintian
+fi

@@ -1,30 +1,22 @@
 //------------------------------------------------------------------------
 // zelk-host: a small command-line VST 3 host for trying the plug-in out.
 //
-//   zelk-host info BUNDLE [PRESET-FOLDER]
-//       factory and class records as a host reads them, and the presets
-//       installed for the plug-in (or those in PRESET-FOLDER) with their values
-//   zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N] [--preset FILE]
-//                    [--param Name=value]... [--automation FILE]
-//       the file through the plug-in at the file's sample rate; values are
-//       plain values in the parameter's units (Frequency=1200, Mix=50), set
-//       over the preset's
-//   zelk-host demo-input OUT.wav [SECONDS]
-//       a test signal to render: noise bursts and a sawtooth chord, 48 kHz
-//   zelk-host editor BUNDLE [--scale F]
-//       the plug-in's editor in a window; prints every edit it makes
-//   zelk-host snapshot BUNDLE OUT.png [--scale F]
-//       a picture of the editor (needs an X display)
+// Each command is a function with its help text just above it, and one line
+// in `commands` at the end of the file. "zelk-host --help" lists the commands,
+// "zelk-host COMMAND --help" prints a command's help.
 //------------------------------------------------------------------------
 #include "vst3host/editorcommands.h"
 #include "vst3host/module.h"
 #include "vst3host/render.h"
 #include "vst3host/text.h"
 #include "vst3host/wavfile.h"
+
 #include "zelk-host-presets.h"
 
 #include "pluginterfaces/base/ipluginbase.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,27 +24,33 @@
 #include <random>
 #include <string>
 
+#include <unistd.h>
+
 using namespace Steinberg;
 
 namespace {
-
-int usage ()
-{
-	std::fprintf (stderr,
-	              "usage: zelk-host info BUNDLE [PRESET-FOLDER]\n"
-	              "       zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N] [--preset FILE]\n"
-	              "                        [--param Name=value]... [--automation FILE]\n"
-	              "       zelk-host demo-input OUT.wav [SECONDS]\n"
-	              "       zelk-host editor BUNDLE [--scale F]\n"
-	              "       zelk-host snapshot BUNDLE OUT.png [--scale F]\n");
-	return 2;
-}
 
 int fail (const std::string& error)
 {
 	std::fprintf (stderr, "zelk-host: %s\n", error.c_str ());
 	return 1;
 }
+
+// Wrong arguments: the command's usage lines (its help up to the first blank line).
+int usageError (const char* help)
+{
+	const char* end = std::strstr (help, "\n\n");
+	std::fwrite (help, 1, end ? static_cast<size_t> (end - help + 1) : std::strlen (help), stderr);
+	return 2;
+}
+
+//------------------------------------------------------------------------
+const char* const infoHelp =
+	"usage: zelk-host info BUNDLE [PRESET-FOLDER]\n"
+	"\n"
+	"Loads the bundle the way a DAW does and prints the factory record and the\n"
+	"class records a host reads from it, then the presets installed for the\n"
+	"plug-in (or those in PRESET-FOLDER) with their values.\n";
 
 int printInfo (const std::string& bundle, const std::string& presetFolder)
 {
@@ -100,10 +98,78 @@ int printInfo (const std::string& bundle, const std::string& presetFolder)
 	return printPresets (*module, bundle, presetFolder) ? 0 : 1;
 }
 
+int infoCommand (int argc, char* argv[])
+{
+	if (argc != 3 && argc != 4)
+		return usageError (infoHelp);
+	return printInfo (argv[2], argc == 4 ? argv[3] : "");
+}
+
+//------------------------------------------------------------------------
+const char* const renderHelp =
+	"usage: zelk-host render BUNDLE IN.wav OUT.wav [--64] [--block N]\n"
+	"                        [--preset FILE] [--param Name=value]...\n"
+	"                        [--automation FILE]\n"
+	"\n"
+	"Processes IN.wav through the plug-in at the file's sample rate and writes\n"
+	"OUT.wav in the same format.\n"
+	"\n"
+	"  --64                64-bit samples (32-bit otherwise)\n"
+	"  --block N           block size in frames (512 otherwise)\n"
+	"  --preset FILE       start from a .vstpreset; --param values apply over it\n"
+	"  --param Name=value  a parameter by name, in the plain value and units\n"
+	"                      its text shows (Frequency=1200, Mix=50), from the\n"
+	"                      first sample on; may be given more than once\n"
+	"  --automation FILE   parameter changes, one \"seconds name value\" a line;\n"
+	"                      '#' starts a comment\n"
+	"\n"
+	"On a terminal, rendering a minute of audio or more shows its progress.\n";
+
+// Progress on the terminal for long files, at most ten updates a second;
+// nothing when stderr is not a terminal, so pipes and logs stay clean.
+class RenderProgress
+{
+public:
+	static constexpr double kLongFileSeconds = 60.0;
+
+	explicit RenderProgress (const vst3host::StereoAudio& input)
+	: sampleRate (input.sampleRate),
+	  shown (isatty (STDERR_FILENO) && input.frames () >= kLongFileSeconds * input.sampleRate)
+	{
+	}
+
+	~RenderProgress ()
+	{
+		if (shown)
+			std::fprintf (stderr, "\r%*s\r", static_cast<int> (width), "");
+	}
+
+	void update (int64_t done, int64_t total)
+	{
+		if (!shown)
+			return;
+		const auto now = std::chrono::steady_clock::now ();
+		if (done < total && now - last < std::chrono::milliseconds (100))
+			return;
+		last = now;
+		const int n = std::fprintf (stderr, "\rrendering %3d%%  %.0f of %.0f s",
+		                            static_cast<int> (100 * done / std::max<int64_t> (total, 1)),
+		                            done / sampleRate, total / sampleRate);
+		width = std::max (width, static_cast<size_t> (std::max (n, 0)));
+		std::fflush (stderr);
+	}
+
+private:
+	const double sampleRate;
+	const bool shown;
+	size_t width = 0;
+	std::chrono::steady_clock::time_point last {};
+};
+
 int renderFile (int argc, char* argv[])
 {
 	if (argc < 5)
-		return usage ();
+		return usageError (renderHelp);
 	const std::string bundle = argv[2];
 	const std::string inPath = argv[3];
 	const std::string outPath = argv[4];
@@ -131,7 +197,7 @@ int renderFile (int argc, char* argv[])
 				return fail (error);
 		}
 		else
-			return usage ();
+			return usageError (renderHelp);
 	}
 	if (options.blockSize < 1)
 		return fail ("the block size must be at least 1");
@@ -142,8 +208,12 @@ int renderFile (int argc, char* argv[])
 	auto module = vst3host::Module::load (bundle, error);
 	if (!module)
 		return fail (error);
-	if (!vst3host::render (*module, input, output, options, error))
-		return fail (error);
+	{
+		RenderProgress progress (input);
+		options.progress = [&progress] (int64_t done, int64_t total) { progress.update (done, total); };
+		if (!vst3host::render (*module, input, output, options, error))
+			return fail (error);
+	}
 	if (!vst3host::writeAudioFile (outPath, output, error))
 		return fail (error);
 
@@ -155,6 +225,13 @@ int renderFile (int argc, char* argv[])
 	            20.0 * std::log10 (std::max (peak, 1e-12)));
 	return 0;
 }
+
+//------------------------------------------------------------------------
+const char* const demoInputHelp =
+	"usage: zelk-host demo-input OUT.wav [SECONDS]\n"
+	"\n"
+	"Writes a test signal to render: noise for the first half, then a sawtooth\n"
+	"chord; 48 kHz, 16-bit, the same on both channels, 6 seconds unless given.\n";
 
 int writeDemoInput (const std::string& path, double seconds)
 {
@@ -186,19 +263,80 @@ int writeDemoInput (const std::string& path, double seconds)
 	return 0;
 }
 
+int demoInputCommand (int argc, char* argv[])
+{
+	if (argc != 3 && argc != 4)
+		return usageError (demoInputHelp);
+	return writeDemoInput (argv[2], argc == 4 ? std::atof (argv[3]) : 6.0);
+}
+
+//------------------------------------------------------------------------
+struct Command
+{
+	const char* name;
+	const char* summary; // one line in the list of commands
+	const char* help;
+	int (*run) (int argc, char* argv[]);
+};
+
+const Command commands[] = {
+	{"info", "factory and class records as a host reads them", infoHelp, infoCommand},
+	{"render", "an audio file through the plug-in", renderHelp, renderFile},
+	{"demo-input", "a test signal to render", demoInputHelp, demoInputCommand},
+	{"editor", "the plug-in's editor in a window; prints every edit it makes",
+	 vst3host::editorHelp, vst3host::editorCommand},
+	{"snapshot", "a picture of the editor (needs a display)", vst3host::snapshotHelp,
+	 vst3host::snapshotCommand},
+};
+
+void printCommands (FILE* out)
+{
+	std::fprintf (out, "usage: zelk-host COMMAND [ARGUMENTS]\n\n"
+	                   "A small VST 3 host for trying the plug-in out.\n\ncommands:\n");
+	for (const Command& command : commands)
+		std::fprintf (out, "  %-12s %s\n", command.name, command.summary);
+	std::fprintf (out, "\n\"zelk-host COMMAND --help\" describes a command.\n");
+}
+
+bool isHelp (const char* arg)
+{
+	return std::strcmp (arg, "--help") == 0 || std::strcmp (arg, "-h") == 0;
+}
+
+const Command* findCommand (const char* name)
+{
+	for (const Command& command : commands)
+		if (std::strcmp (name, command.name) == 0)
+			return &command;
+	return nullptr;
+}
+
 } // namespace
 
 int main (int argc, char* argv[])
 {
-	if ((argc == 3 || argc == 4) && std::strcmp (argv[1], "info") == 0)
-		return printInfo (argv[2], argc == 4 ? argv[3] : "");
-	if (argc >= 2 && std::strcmp (argv[1], "render") == 0)
-		return renderFile (argc, argv);
-	if ((argc == 3 || argc == 4) && std::strcmp (argv[1], "demo-input") == 0)
-		return writeDemoInput (argv[2], argc == 4 ? std::atof (argv[3]) : 6.0);
-	if (argc >= 2 && std::strcmp (argv[1], "editor") == 0)
-		return vst3host::editorCommand (argc, argv);
-	if (argc >= 2 && std::strcmp (argv[1], "snapshot") == 0)
-		return vst3host::snapshotCommand (argc, argv);
-	return usage ();
+	// "zelk-host --help", "zelk-host help COMMAND", "zelk-host COMMAND ... --help"
+	bool help = argc >= 2 && (isHelp (argv[1]) || std::strcmp (argv[1], "help") == 0);
+	if (help && argc == 2)
+	{
+		printCommands (stdout);
+		return 0;
+	}
+	const char* name = argc >= 2 ? argv[help ? 2 : 1] : nullptr;
+	const Command* command = name ? findCommand (name) : nullptr;
+	if (!command)
+	{
+		if (name)
+			std::fprintf (stderr, "zelk-host: no command \"%s\"\n\n", name);
+		printCommands (stderr);
+		return 2;
+	}
+	for (int i = 2; i < argc; ++i)
+		help = help || isHelp (argv[i]);
+	if (help)
+	{
+		std::fputs (command->help, stdout);
+		return 0;
+	}
+	return command->run (argc, argv);
 }

@@ -5,6 +5,23 @@
 
 namespace vst3host {
 
+constexpr const char* editorHelp =
+	"usage: zelk-host editor BUNDLE [--scale F]\n"
+	"\n"
+	"Opens the plug-in's editor in a window of its own and prints every edit it\n"
+	"makes (beginEdit, performEdit with the normalized value and its text,\n"
+	"endEdit) until the window is closed or the process is interrupted.\n"
+	"\n"
+	"  --scale F  the content scale factor handed to the editor (0.5 to 4)\n";
+
+constexpr const char* snapshotHelp =
+	"usage: zelk-host snapshot BUNDLE OUT.png [--scale F]\n"
+	"\n"
+	"Opens the plug-in's editor, lets it draw, and writes the window's pixels to\n"
+	"OUT.png. Needs a display (an X server on Linux).\n"
+	"\n"
+	"  --scale F  the content scale factor handed to the editor (0.5 to 4)\n";
+
 /** zelk-host editor BUNDLE [--scale F]: opens the editor and prints every
     edit until the window is closed or the process gets SIGINT or SIGTERM. */
 int editorCommand (int argc, char* argv[]);

@@ -160,6 +160,8 @@ bool render (const Module& module, const StereoAudio& input, StereoAudio& output
 			std::copy_n (out32[0].data (), n, destL);
 			std::copy_n (out32[1].data (), n, destR);
 		}
+		if (options.progress)
+			options.progress (start + n, frames);
 	}
 	plugin->stop ();
 	return true;

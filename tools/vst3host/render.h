@@ -6,6 +6,8 @@
 
 #include "vst3host/module.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,8 @@ struct RenderOptions
 	std::string preset;                       // a .vstpreset loaded before processing starts
 	std::vector<ParamSetting> params;         // applied from the first sample, over the preset
 	std::vector<AutomationPoint> automation;  // any order
+	// Called after each block with the frames done so far and the total.
+	std::function<void (int64_t done, int64_t total)> progress;
 };
 
 /** Parses "Name=value". */
