@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Line coverage of the product code (source/) reached by each fuzz target's
 # corpus: the seeds in tests/fuzz/corpus/ and whatever tools/fuzz.sh has found
-# since in build-fuzz/corpus/. Builds into build-fuzz-cov/ (needs llvm's
-# llvm-profdata and llvm-cov, Debian package llvm).
+# since in build-fuzz/corpus/. Builds into build-fuzz-cov/; the report comes
+# from llvm-profdata and llvm-cov of the same LLVM 14 as clang.
 #   tools/fuzz-coverage.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,9 +23,9 @@ for target in "${targets[@]}"; do
   fi
   LLVM_PROFILE_FILE="build-fuzz-cov/profiles/$target.profraw" "$binary" -runs=0 "${corpora[@]}" \
     > "build-fuzz-cov/profiles/$target.log" 2>&1
-  llvm-profdata merge -sparse "build-fuzz-cov/profiles/$target.profraw" \
+  llvm-profdata-14 merge -sparse "build-fuzz-cov/profiles/$target.profraw" \
     -o "build-fuzz-cov/profiles/$target.profdata"
   echo "== $target ($(find "${corpora[@]}" -type f | wc -l) inputs)"
-  llvm-cov report "$binary" -instr-profile="build-fuzz-cov/profiles/$target.profdata" \
+  llvm-cov-14 report "$binary" -instr-profile="build-fuzz-cov/profiles/$target.profdata" \
     "$PWD/source" | sed -e "s|$PWD/||"
 done
