@@ -130,7 +130,7 @@ class Session
 public:
 	explicit Session (FuzzedDataProvider& input) : input (input)
 	{
-		processor = owned (new PlugProcessor ());
+		processor = Steinberg::owned (new PlugProcessor ());
 		if (input.ConsumeIntegralInRange (0, 15) != 0) // hosts initialize; a broken one may not
 			processor->initialize (nullptr);
 	}

@@ -121,7 +121,7 @@ Expected expectedFor (const Bytes& stream, size_t limit)
 void fuzzProcessor (const Bytes& stream, size_t limit, HostStream::Shortfall shortfall,
                     tresult shortResult, bool presetFirst, bool failingWrite)
 {
-	IPtr<PlugProcessor> processor = owned (new PlugProcessor ());
+	IPtr<PlugProcessor> processor = Steinberg::owned (new PlugProcessor ());
 	check (processor->initialize (nullptr) == kResultOk, "initialize failed");
 	if (presetFirst)
 		check (setStateFrom (otherState (), *processor) == kResultOk, "a valid state was refused");
@@ -139,7 +139,7 @@ void fuzzProcessor (const Bytes& stream, size_t limit, HostStream::Shortfall sho
 		check (after == expected.state, "getState does not give back the state just set");
 
 	// What getState writes reads back as itself, into a fresh processor.
-	IPtr<PlugProcessor> other = owned (new PlugProcessor ());
+	IPtr<PlugProcessor> other = Steinberg::owned (new PlugProcessor ());
 	check (setStateFrom (after, *other) == kResultOk, "the processor's own state was refused");
 	check (stateOf (*other) == after, "the processor's own state does not read back the same");
 
@@ -162,7 +162,7 @@ void fuzzProcessor (const Bytes& stream, size_t limit, HostStream::Shortfall sho
 void fuzzController (const Bytes& stream, size_t limit, HostStream::Shortfall shortfall,
                      tresult shortResult, bool presetFirst)
 {
-	IPtr<PlugController> controller = owned (new PlugController ());
+	IPtr<PlugController> controller = Steinberg::owned (new PlugController ());
 	check (controller->initialize (nullptr) == kResultOk, "initialize failed");
 	if (presetFirst)
 	{
