@@ -10,6 +10,7 @@
 
 #include "pluginterfaces/base/ustring.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace Steinberg {
@@ -28,6 +29,22 @@ void addRange (ParameterContainer& parameters, ParamID id, const ParamRange& ran
 	                                 range.defaultPlain, ParameterInfo::kCanAutomate);
 	parameter->setPrecision (range.precision);
 	parameters.addParameter (parameter); // the container owns it from here
+}
+
+// No surrogate without its partner: the SDK's parser converts the text to
+// UTF-8 first and throws on anything else.
+bool isWellFormedUtf16 (const TChar* text)
+{
+	for (; *text; ++text)
+	{
+		const bool high = *text >= 0xD800 && *text <= 0xDBFF;
+		const bool low = *text >= 0xDC00 && *text <= 0xDFFF;
+		if (low || (high && !(text[1] >= 0xDC00 && text[1] <= 0xDFFF)))
+			return false;
+		if (high)
+			++text;
+	}
+	return true;
 }
 
 } // namespace
@@ -83,6 +100,21 @@ tresult PLUGIN_API PlugController::getParameterInfo (int32 paramIndex, Parameter
 	if (paramIndex < 0 || paramIndex >= getParameterCount ())
 		return kResultFalse;
 	return EditController::getParameterInfo (paramIndex, info);
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugController::getParamValueByString (ParamID id, TChar* string,
+                                                         ParamValue& valueNormalized)
+{
+	// An exception must not leave an interface call, and "nan" is no value a
+	// host can set.
+	if (!string || !isWellFormedUtf16 (string))
+		return kResultFalse;
+	ParamValue value = valueNormalized; // where the SDK's parser would start
+	if (EditController::getParamValueByString (id, string, value) != kResultTrue || std::isnan (value))
+		return kResultFalse;
+	valueNormalized = value;
+	return kResultTrue;
 }
 
 //------------------------------------------------------------------------

@@ -37,6 +37,11 @@ public:
 	    outside the list (the SDK's container would throw out of the call). */
 	tresult PLUGIN_API getParameterInfo (int32 paramIndex, ParameterInfo& info) SMTG_OVERRIDE;
 
+	/** Typed text to a normalized value, as the parameter reads it; kResultFalse
+	    for text that is not well-formed UTF-16 and for a result that is NaN. */
+	tresult PLUGIN_API getParamValueByString (ParamID id, TChar* string,
+	                                          ParamValue& valueNormalized) SMTG_OVERRIDE;
+
 	/** "editor": sets the module-wide knob mode to linear and returns a new
 	    editor of template "view" in "plug.uidesc"; no view for other names. */
 	IPlugView* PLUGIN_API createView (FIDString name) SMTG_OVERRIDE;

@@ -6,6 +6,7 @@
 #include "pluginterfaces/base/ustring.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace Steinberg {
 namespace Vst {
@@ -29,9 +30,17 @@ void setUp (RangeParameter& parameter, ParameterInfo& info, const TChar* title, 
 }
 
 // Writes a plain value with the given number of decimals ("%.*lf"); empty text
-// when formatting fails.
+// when formatting fails or the text would not fit. A host may ask for the text
+// of any value, and the SDK's formatter writes a text that does not fit past
+// the end of the buffer.
 void printPlain (ParamValue plain, int32 precision, String128 string)
 {
+	const int length = std::snprintf (nullptr, 0, "%.*f", static_cast<int> (precision), plain);
+	if (length < 0 || length >= static_cast<int> (str16BufferSize (String128)))
+	{
+		string[0] = 0;
+		return;
+	}
 	UString wrapper (string, str16BufferSize (String128));
 	if (!wrapper.printFloat (plain, precision))
 		string[0] = 0;

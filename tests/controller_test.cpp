@@ -18,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <ios>
+#include <iterator>
 #include <limits>
 #include <string>
 #include <utility>
@@ -326,6 +328,77 @@ TEST_F (ControllerTest, TypedEntry)
 	}
 	// Typing does not set the parameter.
 	EXPECT_TRUE (sameBits (kFrequencyDefault, controller->getParamNormalized (kFrequencyId)));
+}
+
+TEST_F (ControllerTest, TypedTextThatGivesNoValueIsRefused)
+{
+	// A surrogate without its partner: the SDK's parser would throw on Linux.
+	const char16 loneHigh[] = {u'5', 0xD83D, 0};
+	const char16 loneLow[] = {0xDE00, u'5', 0};
+	const char16 highBeforeDigit[] = {0xD83D, u'5', 0};
+	const char16* const texts[] = {loneHigh, loneLow, highBeforeDigit};
+	for (ParamID id = 0; id < 8; ++id)
+	{
+		for (size_t t = 0; t < std::size (texts); ++t)
+		{
+			SCOPED_TRACE (testing::Message () << "id " << id << " text " << t);
+			const char16* typed = texts[t];
+			ParamValue value = -99;
+			String128 buffer {};
+			std::copy (typed, typed + std::char_traits<char16>::length (typed), buffer);
+			EXPECT_EQ (controller->getParamValueByString (id, buffer, value), kResultFalse);
+			EXPECT_EQ (value, -99);
+		}
+		// Never NaN as a value (the C libraries differ in whether "nan" is a number).
+		SCOPED_TRACE (testing::Message () << "id " << id << " nan");
+		ParamValue value = -99;
+		if (parse (id, "nan", value) == kResultOk)
+			EXPECT_FALSE (std::isnan (value));
+		else
+			EXPECT_EQ (value, -99);
+	}
+	// A well-formed pair after the number is ignored like any other text.
+	const char16 pairAfter[] = {u'6', 0xD83D, 0xDE00, 0};
+	String128 buffer {};
+	std::copy (pairAfter, pairAfter + 3, buffer);
+	ParamValue value = -99;
+	EXPECT_EQ (controller->getParamValueByString (kLevelId, buffer, value), kResultOk);
+	EXPECT_TRUE (sameBits (0.875, value));
+}
+
+TEST_F (ControllerTest, ValueTextThatWouldNotFitIsEmpty)
+{
+	// A host may ask for the text of any value; the buffer holds 127 units.
+	struct Case
+	{
+		ParamID id;
+		double normalized;
+		size_t length; // 0: the text is empty
+	};
+	const Case cases[] = {
+	    {kLevelId, 1e300, 0},
+	    {kLevelId, -1e300, 0},
+	    {kFrequencyId, 80., 0}, // about 1e130 Hz
+	    {kRateId, 1e200, 0},
+	    {kMixId, 2e125, 0},     // 128 digits: one too many
+	    {kMixId, 2e124, 127},   // fits exactly
+	    {kFrequencyId, 20., 35}, // about 1e34 Hz
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (testing::Message () << "id " << c.id << " at " << c.normalized);
+		struct
+		{
+			String128 text;
+			char16 after[512];
+		} buffer;
+		std::fill (std::begin (buffer.text), std::end (buffer.text), u'x');
+		std::fill (std::begin (buffer.after), std::end (buffer.after), u'x');
+		EXPECT_EQ (controller->getParamStringByValue (c.id, c.normalized, buffer.text), kResultOk);
+		EXPECT_TRUE (std::all_of (std::begin (buffer.after), std::end (buffer.after),
+		                          [] (char16 unit) { return unit == u'x'; }));
+		EXPECT_EQ (str (buffer.text).size (), c.length);
+	}
 }
 
 TEST_F (ControllerTest, PlainAndNormalizedConversionsDoNotClamp)

@@ -24,6 +24,10 @@ packages=(
 if [ "${WITH_WINDOWS:-1}" = "1" ]; then
   packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip unzip)
 fi
+if [ "${WITH_FUZZ:-1}" = "1" ]; then
+  # libFuzzer and the sanitizer run-times come with clang's compiler-rt.
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 $SUDO apt-get update
 DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${packages[@]}"
