@@ -3,11 +3,15 @@
 //------------------------------------------------------------------------
 #include "vst3host/editorcommands.h"
 
+#if defined(_WIN32)
+#include "vst3host/win32/editorhost.h"
+#include <atomic>
+#else
 #include "vst3host/editorhost.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,14 +22,6 @@ namespace vst3host {
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
-
-void onSignal (int)
-{
-	const char byte = 1;
-	// Nothing else is safe in a signal handler; the run loop sees the pipe.
-	[[maybe_unused]] ssize_t written = ::write (signalPipe[1], &byte, 1);
-}
 
 //------------------------------------------------------------------------
 int fail (const std::string& error)
@@ -64,6 +60,60 @@ int usage ()
 	return 2;
 }
 
+//------------------------------------------------------------------------
+#if defined(_WIN32)
+std::atomic<bool> interrupted {false};
+
+BOOL WINAPI onConsoleEvent (DWORD)
+{
+	// Runs on a thread of its own: the message loop sees the flag.
+	interrupted = true;
+	return TRUE;
+}
+
+// Handles the editor's messages until its window is closed or Ctrl+C.
+int runUntilClosed (EditorHost& host)
+{
+	SetConsoleCtrlHandler (onConsoleEvent, TRUE);
+	while (!interrupted && !host.closeRequested ())
+		host.runFor (std::chrono::milliseconds (100));
+	SetConsoleCtrlHandler (onConsoleEvent, FALSE);
+	return 0;
+}
+#else
+int signalPipe[2] = {-1, -1};
+
+void onSignal (int)
+{
+	const char byte = 1;
+	// Nothing else is safe in a signal handler; the run loop sees the pipe.
+	[[maybe_unused]] ssize_t written = ::write (signalPipe[1], &byte, 1);
+}
+
+// Runs the host's loop until the editor's window is closed, SIGINT or SIGTERM.
+int runUntilClosed (EditorHost& host)
+{
+	if (::pipe2 (signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+		return fail ("cannot make a pipe for the signals");
+	bool quit = false;
+	host.runLoop ().addHostHandler (signalPipe[0], [&quit] {
+		char bytes[16];
+		while (::read (signalPipe[0], bytes, sizeof (bytes)) > 0)
+			quit = true;
+	});
+	struct sigaction action {};
+	action.sa_handler = onSignal;
+	sigemptyset (&action.sa_mask);
+	sigaction (SIGINT, &action, nullptr);
+	sigaction (SIGTERM, &action, nullptr);
+
+	while (!quit && !host.closeRequested ())
+		host.runLoop ().runOnce (std::chrono::milliseconds (500));
+	host.runLoop ().removeHostHandler (signalPipe[0]);
+	return 0;
+}
+#endif
+
 } // namespace
 
 //------------------------------------------------------------------------
@@ -87,31 +137,12 @@ int editorCommand (int argc, char* argv[])
 	if (host->scale () != scale)
 		std::fprintf (stderr, "zelk-host: the editor does not scale; shown at 1x\n");
 
-	if (::pipe2 (signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-		return fail ("cannot make a pipe for the signals");
-	bool quit = false;
-	host->runLoop ().addHostHandler (signalPipe[0], [&quit] {
-		char bytes[16];
-		while (::read (signalPipe[0], bytes, sizeof (bytes)) > 0)
-			quit = true;
-	});
-	struct sigaction action {};
-	action.sa_handler = onSignal;
-	sigemptyset (&action.sa_mask);
-	sigaction (SIGINT, &action, nullptr);
-	sigaction (SIGTERM, &action, nullptr);
-
 	std::printf ("editor open (%d x %d); close the window or press Ctrl+C to quit\n",
 	             host->viewSize ().getWidth (), host->viewSize ().getHeight ());
 	std::fflush (stdout);
-	while (!quit && !host->closeRequested ())
-		host->runLoop ().runOnce (std::chrono::milliseconds (500));
-
-	host->runLoop ().removeHostHandler (signalPipe[0]);
+	const int result = runUntilClosed (*host);
 	host.reset ();
-	::close (signalPipe[0]);
-	::close (signalPipe[1]);
-	return 0;
+	return result;
 }
 
 //------------------------------------------------------------------------
