@@ -27,6 +27,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -40,10 +41,12 @@ using namespace Steinberg::Vst;
 
 namespace {
 
-// Every image is drawn into a surface of the template's size at 2x; a size no
+// The editor is drawn into a surface of the template's size at 2x; a size no
 // host would open only costs memory, so its frame is left out (its views are
-// still built).
+// still built). A side over 16384 points is no memory at 2x (cairo makes no
+// image side over 32767 pixels), so it counts as that much.
 constexpr double kMaxPoints = 2048.;
+constexpr double kMaxSide = 16384.;
 
 // The resources folder, made once per process.
 const std::string& resourcesFolder ()
@@ -121,7 +124,7 @@ bool sizeFits ()
 	VSTGUI::CPoint size;
 	if (!attributes || !attributes->getPointAttribute ("size", size))
 		return true;
-	return !(size.x > kMaxPoints || size.y > kMaxPoints);
+	return !(std::min (size.x, kMaxSide) * std::min (size.y, kMaxSide) > kMaxPoints * kMaxPoints);
 }
 
 //------------------------------------------------------------------------
