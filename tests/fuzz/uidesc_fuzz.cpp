@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <unistd.h>
@@ -48,19 +49,26 @@ namespace {
 constexpr double kMaxPoints = 2048.;
 constexpr double kMaxSide = 16384.;
 
-// The resources folder, made once per process.
+// The resources folder, made once per process and removed at its exit.
+char folderName[] = "/tmp/zelk-uidesc-fuzz-XXXXXX";
+
+void removeFolder ()
+{
+	std::error_code ignored;
+	std::filesystem::remove_all (folderName, ignored);
+}
+
 const std::string& resourcesFolder ()
 {
 	static const std::string folder = [] {
-		char name[] = "/tmp/zelk-uidesc-fuzz-XXXXXX";
-		if (!mkdtemp (name))
+		if (!mkdtemp (folderName))
 		{
 			std::perror ("uidesc_fuzz: mkdtemp");
 			std::abort ();
 		}
-		std::string path (name);
-		VSTGUI::getPlatformFactory ().setResourceBasePath (path);
-		return path + "/";
+		std::atexit (removeFolder);
+		VSTGUI::getPlatformFactory ().setResourceBasePath (folderName);
+		return std::string (folderName) + "/";
 	}();
 	return folder;
 }
