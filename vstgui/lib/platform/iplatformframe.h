@@ -8,7 +8,19 @@
 #include "../cdrawcontext.h"
 #include "../crect.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace VSTGUI {
+
+/** One side of an offscreen image in device pixels: at least 1, and capped
+    at 32768 (beyond what the image libraries make), so any size a
+    description asks for converts without overflow. */
+inline int32_t offscreenPixels (CCoord points, double scaleFactor)
+{
+	const double side = std::ceil (points * scaleFactor);
+	return side >= 1. ? static_cast<int32_t> (std::min (side, 32768.)) : 1;
+}
 
 class IPlatformFrameCallback
 {

@@ -29,13 +29,10 @@ void OffscreenFrame::createSurface ()
 	if (surface)
 		cairo_surface_destroy (surface);
 	// cairo makes no image side over 32767 pixels (it gives an error surface,
-	// which draws nothing); a larger size must not overflow the int on its way.
-	auto pixels = [this] (double points) {
-		const double side = std::ceil (points * scaleFactor);
-		return side >= 1. ? static_cast<int> (std::min (side, 32768.)) : 1;
-	};
-	surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, pixels (size.getWidth ()),
-	                                      pixels (size.getHeight ()));
+	// which draws nothing).
+	surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32,
+	                                      offscreenPixels (size.getWidth (), scaleFactor),
+	                                      offscreenPixels (size.getHeight (), scaleFactor));
 	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
 }
 

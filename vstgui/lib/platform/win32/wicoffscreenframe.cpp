@@ -25,8 +25,8 @@ void OffscreenFrame::createBitmap ()
 {
 	target.reset ();
 	bitmap.reset ();
-	imageWidth = std::max (static_cast<int32_t> (std::ceil (size.getWidth () * scaleFactor)), 1);
-	imageHeight = std::max (static_cast<int32_t> (std::ceil (size.getHeight () * scaleFactor)), 1);
+	imageWidth = offscreenPixels (size.getWidth (), scaleFactor);
+	imageHeight = offscreenPixels (size.getHeight (), scaleFactor);
 	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
 	if (IWICImagingFactory* wic = getWICFactory ())
 		wic->CreateBitmap (static_cast<UINT> (imageWidth), static_cast<UINT> (imageHeight),
