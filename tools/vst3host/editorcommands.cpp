@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace vst3host {
@@ -58,6 +59,35 @@ int usage ()
 	std::fprintf (stderr, "usage: zelk-host editor BUNDLE [--scale F]\n"
 	                      "       zelk-host snapshot BUNDLE OUT.png [--scale F]\n");
 	return 2;
+}
+
+//------------------------------------------------------------------------
+// The editor of the bundle named first, in a window of ours; the module is
+// kept for as long as the editor lives.
+struct OpenedEditor
+{
+	std::vector<std::string> args;
+	std::unique_ptr<Module> module;
+	std::unique_ptr<EditorHost> host;
+};
+
+// Reads BUNDLE [OUT] [--scale F] into editor.args and options.scale, then
+// opens the editor; 0 when it is open, else the exit code.
+int openEditor (int argc, char* argv[], size_t positionals, EditorHost::Options& options,
+                OpenedEditor& editor)
+{
+	double scale = 1.0;
+	if (!parseArguments (argc, argv, positionals, editor.args, scale))
+		return usage ();
+	options.scale = scale;
+	std::string error;
+	editor.module = Module::load (editor.args[0], error);
+	if (!editor.module)
+		return fail (error);
+	editor.host = EditorHost::open (*editor.module, options, error);
+	if (!editor.host)
+		return fail (error);
+	return 0;
 }
 
 //------------------------------------------------------------------------
@@ -119,22 +149,13 @@ int runUntilClosed (EditorHost& host)
 //------------------------------------------------------------------------
 int editorCommand (int argc, char* argv[])
 {
-	std::vector<std::string> args;
-	double scale = 1.0;
-	if (!parseArguments (argc, argv, 1, args, scale))
-		return usage ();
-
-	std::string error;
-	auto module = Module::load (args[0], error);
-	if (!module)
-		return fail (error);
 	EditorHost::Options options;
-	options.scale = scale;
 	options.editLog = stdout;
-	auto host = EditorHost::open (*module, options, error);
-	if (!host)
-		return fail (error);
-	if (host->scale () != scale)
+	OpenedEditor editor;
+	if (const int result = openEditor (argc, argv, 1, options, editor))
+		return result;
+	auto& host = editor.host;
+	if (host->scale () != options.scale)
 		std::fprintf (stderr, "zelk-host: the editor does not scale; shown at 1x\n");
 
 	std::printf ("editor open (%d x %d); close the window or press Ctrl+C to quit\n",
@@ -148,29 +169,22 @@ int editorCommand (int argc, char* argv[])
 //------------------------------------------------------------------------
 int snapshotCommand (int argc, char* argv[])
 {
-	std::vector<std::string> args;
-	double scale = 1.0;
-	if (!parseArguments (argc, argv, 2, args, scale))
-		return usage ();
-
-	std::string error;
-	auto module = Module::load (args[0], error);
-	if (!module)
-		return fail (error);
 	EditorHost::Options options;
-	options.scale = scale;
 	options.forCapture = true;
-	auto host = EditorHost::open (*module, options, error);
-	if (!host)
-		return fail (error);
-	if (host->scale () != scale)
+	OpenedEditor editor;
+	if (const int result = openEditor (argc, argv, 2, options, editor))
+		return result;
+	auto& host = editor.host;
+	const std::string& outPath = editor.args[1];
+	std::string error;
+	if (host->scale () != options.scale)
 		return fail ("the editor does not accept the scale factor");
 	if (!host->waitUntilDrawn ())
 		return fail ("the editor's window did not appear");
 	Image image;
-	if (!host->window ().capture (image, error) || !writePng (image, args[1], error))
+	if (!host->window ().capture (image, error) || !writePng (image, outPath, error))
 		return fail (error);
-	std::printf ("wrote %s (%d x %d)\n", args[1].c_str (), image.width, image.height);
+	std::printf ("wrote %s (%d x %d)\n", outPath.c_str (), image.width, image.height);
 	return 0;
 }
 
