@@ -12,9 +12,9 @@ namespace VSTGUI {
 
 //------------------------------------------------------------------------
 OffscreenFrame::OffscreenFrame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor)
-: IPlatformFrame (callback), size (size), scaleFactor (scaleFactor > 0. ? scaleFactor : 1.)
+: OffscreenFrameBase (callback, size, scaleFactor)
 {
-	createSurface ();
+	createImage ();
 }
 
 //------------------------------------------------------------------------
@@ -24,7 +24,7 @@ OffscreenFrame::~OffscreenFrame () noexcept
 }
 
 //------------------------------------------------------------------------
-void OffscreenFrame::createSurface ()
+void OffscreenFrame::createImage ()
 {
 	if (surface)
 		cairo_surface_destroy (surface);
@@ -34,60 +34,6 @@ void OffscreenFrame::createSurface ()
 	                                      offscreenPixels (size.getWidth (), scaleFactor),
 	                                      offscreenPixels (size.getHeight (), scaleFactor));
 	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
-}
-
-//------------------------------------------------------------------------
-bool OffscreenFrame::setSize (const CRect& newSize)
-{
-	size = newSize;
-	createSurface ();
-	return true;
-}
-
-//------------------------------------------------------------------------
-bool OffscreenFrame::getSize (CRect& result) const
-{
-	result = size;
-	return true;
-}
-
-//------------------------------------------------------------------------
-void OffscreenFrame::invalidRect (const CRect& rect)
-{
-	dirtyRect.unite (rect);
-}
-
-//------------------------------------------------------------------------
-void OffscreenFrame::setScaleFactor (double factor)
-{
-	if (factor <= 0. || factor == scaleFactor)
-		return;
-	scaleFactor = factor;
-	createSurface ();
-}
-
-//------------------------------------------------------------------------
-CRect OffscreenFrame::drawDirty ()
-{
-	CRect area (dirtyRect);
-	dirtyRect = CRect ();
-	area.bound (CRect (0, 0, size.getWidth (), size.getHeight ()));
-	if (area.isEmpty ())
-		return CRect ();
-	// Whole device pixels, so no edge pixel is left half drawn.
-	area = CRect (std::floor (area.left * scaleFactor) / scaleFactor,
-	              std::floor (area.top * scaleFactor) / scaleFactor,
-	              std::ceil (area.right * scaleFactor) / scaleFactor,
-	              std::ceil (area.bottom * scaleFactor) / scaleFactor);
-	draw (area);
-	return area;
-}
-
-//------------------------------------------------------------------------
-void OffscreenFrame::drawAll ()
-{
-	dirtyRect = CRect ();
-	draw (CRect (0, 0, size.getWidth (), size.getHeight ()));
 }
 
 //------------------------------------------------------------------------

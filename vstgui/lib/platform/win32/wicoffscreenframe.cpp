@@ -12,16 +12,16 @@ namespace VSTGUI {
 
 //------------------------------------------------------------------------
 OffscreenFrame::OffscreenFrame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor)
-: IPlatformFrame (callback), size (size), scaleFactor (scaleFactor > 0. ? scaleFactor : 1.)
+: OffscreenFrameBase (callback, size, scaleFactor)
 {
-	createBitmap ();
+	createImage ();
 }
 
 //------------------------------------------------------------------------
 OffscreenFrame::~OffscreenFrame () noexcept = default;
 
 //------------------------------------------------------------------------
-void OffscreenFrame::createBitmap ()
+void OffscreenFrame::createImage ()
 {
 	target.reset ();
 	bitmap.reset ();
@@ -48,60 +48,6 @@ bool OffscreenFrame::canDraw ()
 		return false;
 	targetId = nextRenderTargetId ();
 	return true;
-}
-
-//------------------------------------------------------------------------
-bool OffscreenFrame::setSize (const CRect& newSize)
-{
-	size = newSize;
-	createBitmap ();
-	return true;
-}
-
-//------------------------------------------------------------------------
-bool OffscreenFrame::getSize (CRect& result) const
-{
-	result = size;
-	return true;
-}
-
-//------------------------------------------------------------------------
-void OffscreenFrame::invalidRect (const CRect& rect)
-{
-	dirtyRect.unite (rect);
-}
-
-//------------------------------------------------------------------------
-void OffscreenFrame::setScaleFactor (double factor)
-{
-	if (factor <= 0. || factor == scaleFactor)
-		return;
-	scaleFactor = factor;
-	createBitmap ();
-}
-
-//------------------------------------------------------------------------
-CRect OffscreenFrame::drawDirty ()
-{
-	CRect area (dirtyRect);
-	dirtyRect = CRect ();
-	area.bound (CRect (0, 0, size.getWidth (), size.getHeight ()));
-	if (area.isEmpty ())
-		return CRect ();
-	// Whole device pixels, so no edge pixel is left half drawn.
-	area = CRect (std::floor (area.left * scaleFactor) / scaleFactor,
-	              std::floor (area.top * scaleFactor) / scaleFactor,
-	              std::ceil (area.right * scaleFactor) / scaleFactor,
-	              std::ceil (area.bottom * scaleFactor) / scaleFactor);
-	draw (area);
-	return area;
-}
-
-//------------------------------------------------------------------------
-void OffscreenFrame::drawAll ()
-{
-	dirtyRect = CRect ();
-	draw (CRect (0, 0, size.getWidth (), size.getHeight ()));
 }
 
 //------------------------------------------------------------------------

@@ -6,47 +6,26 @@
 //------------------------------------------------------------------------
 #pragma once
 
-#include "../iplatformframe.h"
+#include "../offscreenframebase.h"
 #include "win32support.h"
 
 #include <string>
 
 namespace VSTGUI {
 
-class OffscreenFrame : public IPlatformFrame
+class OffscreenFrame : public OffscreenFrameBase
 {
 public:
 	OffscreenFrame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor);
 	~OffscreenFrame () noexcept override;
 
-	//--- IPlatformFrame ---
-	bool setSize (const CRect& newSize) override;
-	bool getSize (CRect& size) const override;
-	void invalidRect (const CRect& rect) override;
-	void setScaleFactor (double factor) override;
-	double getScaleFactor () const override { return scaleFactor; }
-	void takeFocus () override { ++focusRequests; }
-	void setMouseCapture (bool state) override { mouseCaptured = state; }
-	PlatformType getPlatformType () const override { return PlatformType::kOffscreen; }
-	void* getPlatformRepresentation () const override { return nullptr; }
-
 	//--- for tests and snapshots ---
-	/** The union of what was invalidated since the last draw (points). */
-	const CRect& getDirtyRect () const { return dirtyRect; }
-	/** Draws what was invalidated and returns that area (points, widened
-	    to whole device pixels); empty when nothing was. */
-	CRect drawDirty ();
-	/** Draws everything. */
-	void drawAll ();
 	/** The pixel at (x, y) in device pixels, not premultiplied; transparent
 	    outside the image. */
 	CColor getPixel (int32_t x, int32_t y) const;
 	bool writePNG (const std::string& path) const;
 	int32_t getImageWidth () const { return imageWidth; }
 	int32_t getImageHeight () const { return imageHeight; }
-	/** How often a view asked for the keyboard focus. */
-	int32_t getFocusRequests () const { return focusRequests; }
-	bool hasMouseCapture () const { return mouseCaptured; }
 
 	/** The image (premultiplied BGRA); null when WIC is missing. */
 	IWICBitmap* getBitmap () const { return bitmap.get (); }
@@ -55,19 +34,14 @@ public:
 	bool canDraw ();
 
 private:
-	void createBitmap ();
-	void draw (const CRect& area);
+	void createImage () override;
+	void draw (const CRect& area) override;
 
-	CRect size;
-	double scaleFactor;
 	ComPtr<IWICBitmap> bitmap;
 	ComPtr<ID2D1RenderTarget> target;
 	uint64_t targetId {0};
 	int32_t imageWidth {0};
 	int32_t imageHeight {0};
-	CRect dirtyRect;
-	int32_t focusRequests {0};
-	bool mouseCaptured {false};
 };
 
 } // namespace VSTGUI
