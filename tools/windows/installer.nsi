@@ -31,6 +31,7 @@ ManifestSupportedOS all
 !include MUI2.nsh
 
 !define BUNDLE "Zelk_Phaser.vst3"
+!define MODULE "${BUNDLE}\Contents\x86_64-win\${BUNDLE}"
 !define PRODUCT_KEY "Software\${VENDOR}\${PRODUCT}"
 !define PRESET_LIST_KEY "${PRODUCT_KEY}\Factory Presets"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${VENDOR} ${PRODUCT}"
@@ -143,9 +144,20 @@ Section
   ${AndIf} $0 != $INSTDIR
     RMDir /r "$0\${BUNDLE}"
   ${EndIf}
+  ; A host that has the module loaded keeps it from being written: found out
+  ; before anything is deleted, so that the old bundle stays whole.
   retry:
+  ${If} ${FileExists} "$INSTDIR\${MODULE}"
+    ClearErrors
+    FileOpen $1 "$INSTDIR\${MODULE}" a
+    ${If} ${Errors}
+      Goto in_use
+    ${EndIf}
+    FileClose $1
+  ${EndIf}
   RMDir /r "$INSTDIR\${BUNDLE}"
   ${If} ${FileExists} "$INSTDIR\${BUNDLE}\*.*"
+    in_use:
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
       "$INSTDIR\${BUNDLE} cannot be replaced: a program is using it.$\r$\nClose every host that has ${PRODUCT} loaded, then retry." \
       /SD IDCANCEL IDRETRY retry
