@@ -130,6 +130,19 @@ FunctionEnd
 !insertmacro RemoveListedPresets ""
 !insertmacro RemoveListedPresets "un."
 
+; Jumps to IN_USE when the module in FOLDER's bundle cannot be opened for
+; writing (a running host has it loaded).
+!macro CheckNotInUse FOLDER IN_USE
+  ${If} ${FileExists} "${FOLDER}\${MODULE}"
+    ClearErrors
+    FileOpen $1 "${FOLDER}\${MODULE}" a
+    ${If} ${Errors}
+      Goto ${IN_USE}
+    ${EndIf}
+    FileClose $1
+  ${EndIf}
+!macroend
+
 ; One factory preset: presets.nsh holds a line of this for each.
 !macro FactoryPreset NAME
   File "presets\${NAME}"
@@ -138,30 +151,26 @@ FunctionEnd
 
 Section
   ; The bundle is replaced whole: no file of an older version stays in it. An
-  ; older install in another folder goes too, so that hosts find one copy.
+  ; older install in another folder goes too, so that hosts find one copy. A
+  ; host that has a module loaded keeps it from being written: that is found
+  ; out before anything is deleted, so that an old bundle stays whole.
   ReadRegStr $0 HKLM "${PRODUCT_KEY}" "VST3 Folder"
-  ${If} $0 != ""
-  ${AndIf} $0 != $INSTDIR
-    RMDir /r "$0\${BUNDLE}"
+  ${If} $0 == $INSTDIR
+    StrCpy $0 ""
   ${EndIf}
-  ; A host that has the module loaded keeps it from being written: found out
-  ; before anything is deleted, so that the old bundle stays whole.
   retry:
-  ${If} ${FileExists} "$INSTDIR\${MODULE}"
-    ClearErrors
-    FileOpen $1 "$INSTDIR\${MODULE}" a
-    ${If} ${Errors}
-      Goto in_use
-    ${EndIf}
-    FileClose $1
+  !insertmacro CheckNotInUse "$INSTDIR" in_use
+  ${If} $0 != ""
+    !insertmacro CheckNotInUse "$0" in_use
+    RMDir /r "$0\${BUNDLE}"
   ${EndIf}
   RMDir /r "$INSTDIR\${BUNDLE}"
   ${If} ${FileExists} "$INSTDIR\${BUNDLE}\*.*"
     in_use:
     MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-      "$INSTDIR\${BUNDLE} cannot be replaced: a program is using it.$\r$\nClose every host that has ${PRODUCT} loaded, then retry." \
+      "${PRODUCT} cannot be replaced: a program is using it.$\r$\nClose every host that has ${PRODUCT} loaded, then retry." \
       /SD IDCANCEL IDRETRY retry
-    Abort "$INSTDIR\${BUNDLE} is in use."
+    Abort "${PRODUCT} is in use."
   ${EndIf}
   SetOutPath "$INSTDIR\${BUNDLE}"
   File /r "${BUNDLE}\*"
