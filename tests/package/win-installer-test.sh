@@ -5,7 +5,9 @@
 # it (repair, with leftovers of an older version planted in the bundle and in
 # the preset list), move it to another folder with /D=, and uninstall through
 # the command Add/Remove Programs would run. The user's own preset and another
-# plug-in beside ours must survive all of it; nothing of ours may stay.
+# plug-in beside ours must survive all of it; nothing of ours may stay. With an
+# X display, an install while zelk-host.exe's editor holds the module must stop
+# and leave the bundle whole.
 #
 #   win-installer-test.sh SETUP VERSION ZELK-HOST.EXE BUNDLE PRESETS WINDRES WINE WINESERVER WORKDIR ENV...
 #
@@ -26,7 +28,11 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(realpath "$work")
 prefix=$work/prefix
+# With an X display (tests/wine-xvfb.sh run ...) the whole prefix lives on it,
+# so that a host's editor can hold the module loaded.
+display=${DISPLAY:-}
 wine_env=("$@" "WINEPREFIX=$prefix")
+[ -n "$display" ] && wine_env+=("DISPLAY=$display")
 
 failures=0
 failed () {
@@ -118,6 +124,32 @@ size=$(sed -n 's/^EstimatedSize=//p' "$work/uninstall.txt")
   failed "EstimatedSize $size is not the size installed"
 run reg query "$uninstall_key" /reg:32 >/dev/null 2>&1 && failed "the uninstall key is in the 32-bit registry"
 finish
+
+# While a host has the module loaded, an install stops with an error before it
+# deletes anything.
+if [ -n "$display" ]; then
+  run "$host" editor 'C:\Program Files\Common Files\VST3\Zelk_Phaser.vst3' >"$work/editor.log" 2>&1 &
+  editor=$!
+  tries=0
+  until grep -q '^editor open' "$work/editor.log"; do
+    tries=$((tries + 1))
+    if ! kill -0 $editor 2>/dev/null || [ $tries -gt 3000 ]; then
+      failed "zelk-host editor did not open the installed bundle: $(cat "$work/editor.log")"
+      break
+    fi
+    sleep 0.1
+  done
+  run "$setup" /S >"$work/in-use.log" 2>&1
+  status=$?
+  [ $status -eq 2 ] || failed "an install over the module in use ends with status $status, not 2 (aborted)"
+  diff -r "$bundle" "$vst3/Zelk_Phaser.vst3" >"$work/diff.txt" 2>&1 ||
+    failed "the install over the module in use changed the bundle: $(head -n 5 "$work/diff.txt")"
+  "${wine_env[@]}" "$wineserver" -k
+  wait $editor
+  finish
+else
+  echo "installer test: no X display, so no install over a module in use"
+fi
 
 # 2. Again over it, as a repair or an upgrade would: files an older version left
 # in the bundle and a factory preset it listed that this version lacks go; the

@@ -206,7 +206,12 @@ Section "Uninstall"
   ${If} $0 == ""
     StrCpy $0 "$COMMONFILES64\VST3"
   ${EndIf}
+  ; A module a running host holds goes when Windows restarts.
   RMDir /r /REBOOTOK "$0\${BUNDLE}"
+  ${If} ${RebootFlag}
+    MessageBox MB_OK|MB_ICONINFORMATION \
+      "A program is using ${PRODUCT}: its module is removed when Windows restarts." /SD IDOK
+  ${EndIf}
 
   Call un.RemoveListedPresets
   RMDir "${PRESET_DIR}"
