@@ -68,6 +68,7 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 !define MUI_FINISHPAGE_TEXT "${PRODUCT} ${VERSION} is installed. Let your host scan for new plug-ins to find it."
 !insertmacro MUI_PAGE_FINISH
 
+!define MUI_UNCONFIRMPAGE_TEXT_TOP "${PRODUCT} ${VERSION} will be removed: the plug-in from your VST 3 folder, its factory presets and the folder below. Presets of your own stay."
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
 
