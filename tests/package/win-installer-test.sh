@@ -119,9 +119,13 @@ for line in 'DisplayName=zelk Phaser' 'Publisher=Morvane Soft' "DisplayVersion=$
             'QuietUninstallString="C:\Program Files\Morvane Soft\zelk Phaser\Uninstall.exe" /S'; do
   grep -qxF "$line" "$work/uninstall.txt" || failed "the uninstall key has no $line"
 done
+# The size shown is that of the files installed, the uninstaller aside.
 size=$(sed -n 's/^EstimatedSize=//p' "$work/uninstall.txt")
-[ -n "$size" ] && [ $((size)) -ge $(($(du -s -k --apparent-size "$bundle" | cut -f1) / 2)) ] ||
-  failed "EstimatedSize $size is not the size installed"
+installed=$(find "$vst3/Zelk_Phaser.vst3" "$preset_dir" "$program/LICENSE.txt" "$program/README.txt" -type f -printf '%s\n' |
+            awk '{ n += $1 } END { print int((n + 1023) / 1024) }')
+if [ -z "$size" ] || [ $((size)) -ne "$installed" ]; then
+  failed "EstimatedSize is $size, the files installed take $installed KB"
+fi
 run reg query "$uninstall_key" /reg:32 >/dev/null 2>&1 && failed "the uninstall key is in the 32-bit registry"
 finish
 
