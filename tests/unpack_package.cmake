@@ -1,6 +1,7 @@
 # Packs the Windows build with tools/package-windows.sh (no rebuild) into
 # WORK_DIR/dist, tests the zip and unpacks it into WORK_DIR/unpacked, where
-# package_test then loads the module under Wine.
+# package_test then loads the module under Wine; package_installer runs the
+# installer made beside it.
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DVERSION=... -P unpack_package.cmake
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(
@@ -12,9 +13,9 @@ if(NOT result EQUAL 0)
 endif()
 
 set(name Zelk_Phaser-${VERSION}-win64)
-file(GLOB zips ${WORK_DIR}/dist/*)
-if(NOT zips STREQUAL "${WORK_DIR}/dist/${name}.zip")
-  message(FATAL_ERROR "expected exactly dist/${name}.zip, found: ${zips}")
+file(GLOB made ${WORK_DIR}/dist/*)
+if(NOT made STREQUAL "${WORK_DIR}/dist/${name}-setup.exe;${WORK_DIR}/dist/${name}.zip")
+  message(FATAL_ERROR "expected exactly dist/${name}.zip and dist/${name}-setup.exe, found: ${made}")
 endif()
 execute_process(COMMAND unzip -tq ${WORK_DIR}/dist/${name}.zip RESULT_VARIABLE result)
 if(NOT result EQUAL 0)

@@ -22,7 +22,8 @@ packages=(
   sox
 )
 if [ "${WITH_WINDOWS:-1}" = "1" ]; then
-  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip unzip)
+  # nsis: makensis, which builds the Windows installer (tools/windows/installer.nsi)
+  packages+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip unzip nsis)
 fi
 if [ "${WITH_FUZZ:-1}" = "1" ]; then
   # libFuzzer and the sanitizer run-times come with clang's compiler-rt.
