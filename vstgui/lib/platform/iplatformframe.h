@@ -42,7 +42,7 @@ public:
 	virtual void platformOnActivate (bool state) = 0;
 	/** A view holds the keyboard focus (a text being edited): the window
 	    asks its host for every key, Tab and Return and Escape too. */
-	virtual bool platformWantsAllKeys () const = 0;
+	virtual bool platformWantsAllKeys () const { return false; }
 };
 
 /** Which kind of window to make. */
