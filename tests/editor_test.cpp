@@ -2,6 +2,7 @@
 // scale, a description that cannot be used, the bindings both ways (pixels
 // and texts follow the parameters, on the UI timer only), the gestures a
 // host receives, the right click, the keys, and the about box's life.
+#include "bundle.h"
 #include "editorfixture.h"
 
 #include "paramids.h"
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -697,6 +699,121 @@ TEST_F (AboutBoxTest, LabelDestroyedFirstIsForgotten)
 	editor.click (260, 240);
 	EXPECT_EQ (v.aboutButton->getValue (), 1.f);
 	// Closing with the text meant to be shown.
+}
+
+//------------------------------------------------------------------------
+// The product's own value boxes (the bundle's plug.uidesc) against the texts
+// a host's generic editor shows and parses: for every parameter with a box
+// and a few values, the box shows getParamStringByValue, and that text
+// typed into the box sets what getParamValueByString makes of it, exactly;
+// so do texts out of range or no number at all, after which the box shows
+// the parameter's text for what it took.
+class ValueBoxTest : public ControllerFixture
+{
+protected:
+	void SetUp () override
+	{
+		ControllerFixture::SetUp ();
+		getPlatformFactory ().setResourceBasePath (bundlePath () + "/Contents/Resources");
+	}
+
+	static void findBoxes (CViewContainer* container, std::map<ParamID, CTextEdit*>& boxes)
+	{
+		for (uint32_t i = 0; i < container->getNbViews (); ++i)
+		{
+			CView* view = container->getView (i);
+			if (auto* box = dynamic_cast<CTextEdit*> (view))
+				boxes[static_cast<ParamID> (box->getTag ())] = box;
+			else if (auto* inner = view->asViewContainer ())
+				findBoxes (inner, boxes);
+		}
+	}
+
+	static String128* utf16 (const std::string& ascii, String128& out)
+	{
+		size_t i = 0;
+		for (; i < ascii.size () && i < 127; ++i)
+			out[i] = static_cast<char16> (ascii[i]);
+		out[i] = 0;
+		return &out;
+	}
+
+	std::string textOf (ParamID id, ParamValue normalized)
+	{
+		String128 text {};
+		EXPECT_EQ (controller->getParamStringByValue (id, normalized, text), kResultOk);
+		char ascii[128] {};
+		UString128 (text).toAscii (ascii, sizeof (ascii));
+		return ascii;
+	}
+};
+
+TEST_F (ValueBoxTest, BoxesAgreeWithTheHostsGenericEditor)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	std::map<ParamID, CTextEdit*> boxes;
+	findBoxes (editor.frame (), boxes);
+	// Bypass is a button; every other parameter has a box.
+	for (ParamID id = 0; id < kNumParams; ++id)
+		EXPECT_EQ (boxes.count (id), id == kBypassId ? 0u : 1u) << "parameter " << id;
+
+	auto typeInto = [&] (CTextEdit* box, const std::string& text) {
+		CPoint origin;
+		box->localToFrame (origin);
+		const CRect r = box->getViewSize ();
+		editor.click (origin.x + r.getCenter ().x, origin.y + r.getCenter ().y);
+		EXPECT_TRUE (box->isTextEditing ());
+		editor.view->onKeyDown (0, VKEY_BACK, 0); // the selection: all of it
+		for (char c : text)
+			editor.view->onKeyDown (static_cast<char16> (c), 0, 0);
+		editor.view->onKeyDown (0, VKEY_RETURN, 0);
+		EXPECT_FALSE (box->isTextEditing ());
+	};
+	// What typing text does, starting from the value start: the host's
+	// parsing of the same text decides it.
+	auto checkTyped = [&] (ParamID id, CTextEdit* box, const std::string& text, ParamValue start) {
+		SCOPED_TRACE ("typed \"" + text + "\"");
+		controller->setParamNormalized (id, start);
+		fireUITimers ();
+		handler->edits.clear ();
+		handler->performed.clear ();
+		String128 text16 {};
+		ParamValue expected = start;
+		const bool parses = controller->getParamValueByString (id, *utf16 (text, text16), expected) == kResultOk;
+		typeInto (box, text);
+		if (parses)
+		{
+			EXPECT_EQ (controller->getParamNormalized (id), expected);
+			ASSERT_EQ (handler->performed.size (), 1u);
+			EXPECT_EQ (handler->performed[0], expected);
+		}
+		else
+		{
+			EXPECT_EQ (controller->getParamNormalized (id), start);
+			EXPECT_TRUE (handler->edits.empty ());
+		}
+		// At once, not only after the UI timer.
+		EXPECT_EQ (box->getText (), textOf (id, controller->getParamNormalized (id)));
+	};
+
+	for (const auto& [id, box] : boxes)
+	{
+		SCOPED_TRACE ("parameter " + std::to_string (id));
+		ParameterInfo info {};
+		controller->getParameterInfo (static_cast<int32> (id), info);
+		for (ParamValue v : {0., 0.1, 0.37, info.defaultNormalizedValue, 0.5, 0.83, 1.})
+		{
+			SCOPED_TRACE (v);
+			controller->setParamNormalized (id, v);
+			fireUITimers ();
+			const std::string shown = textOf (id, v);
+			EXPECT_EQ (box->getText (), shown);
+			checkTyped (id, box, shown, v < 0.5 ? 0.95 : 0.05);
+		}
+		for (const char* typed : {"-100000", "100000", "50.5", "7", "loud", ""})
+			checkTyped (id, box, typed, 0.4);
+	}
 }
 
 //------------------------------------------------------------------------

@@ -2,10 +2,12 @@
 // host code as `zelk-host editor` (its own run loop, a component handler
 // recording the edits) and driven with XTest as a person would: knob and
 // slider gestures, the default-value click, the about box, the slider's
-// grab-or-jump click, and zelk-host's own editor and snapshot commands.
+// grab-or-jump click, the value boxes' keys, and zelk-host's own editor and
+// snapshot commands.
 // Where controls lie is read from the bundle's plug.uidesc.
 #include "bundle.h"
 #include "uidesclayout.h"
+#include "valueboxcases.h"
 #include "xinput.h"
 #include "xvfb.h"
 
@@ -35,8 +37,11 @@ static ::testing::Environment* const xvfb = ::testing::AddGlobalTestEnvironment 
 
 namespace {
 
-constexpr uint32_t kAltKey = 0xffe9;   // Alt_L
-constexpr uint32_t kShiftKey = 0xffe1; // Shift_L
+constexpr uint32_t kAltKey = 0xffe9;     // Alt_L
+constexpr uint32_t kShiftKey = 0xffe1;   // Shift_L
+constexpr uint32_t kControlKey = 0xffe3; // Control_L
+constexpr uint32_t kReturnKey = 0xff0d;
+constexpr uint32_t kEscapeKey = 0xff1b;
 
 std::string resourcesFolder ()
 {
@@ -362,32 +367,124 @@ TEST_F (EditorWindowTest, SliderClickGrabsTheHandleOrJumps)
 }
 
 //------------------------------------------------------------------------
-TEST_F (EditorWindowTest, TypedValueInATextEditIsOneEdit)
+// The value boxes with real key events: the shared table of key sequences
+// (tests/valueboxcases.h) played into the Frequency box. A click into the
+// box gives the editor's window the keyboard; the keys then come as X key
+// events to that window, with the pointer away from it.
+TEST_F (EditorWindowTest, ValueBoxKeySequencesCommitWhatAMusicianExpects)
 {
-	// A click into the text edit gives the editor's window the keyboard;
-	// the keys then come as X key events to that window.
-	const auto& edit = control ("CTextEdit", 1); // Frequency
-	input.click (int (edit.centerX ()), int (edit.centerY ()));
-	// Away from the window: keys reach it now only through the focus it took.
-	input.moveTo (int (layout.width) + 50, int (layout.height) + 50);
-	settle ();
-	auto type = [this] (uint32_t keysym) {
-		EXPECT_TRUE (input.keyDown (keysym));
+	const auto& box = control ("CTextEdit", 1); // Frequency
+	const int boxX = int (box.centerX ()), boxY = int (box.centerY ());
+	auto tap = [this] (uint32_t keysym, uint32_t modifier = 0) {
+		if (modifier)
+		{
+			EXPECT_TRUE (input.keyDown (modifier));
+		}
+		EXPECT_TRUE (input.keyDown (keysym)) << "no key for keysym " << keysym;
 		input.keyUp (keysym);
+		if (modifier)
+			input.keyUp (modifier);
 	};
-	type (0xff57); // End
-	for (int i = 0; i < 8; ++i)
-		type (0xff08); // BackSpace
-	for (char c : std::string ("1000"))
-		type (uint32_t (c));
-	type (0xff0d); // Return
-	ASSERT_TRUE (waitForGestureEnd ()) << "no edit from the typed text";
-	const auto& edits = host->edits ();
-	ASSERT_EQ (edits.size (), 3u);
-	EXPECT_TRUE (isOneGesture (edits, 1));
-	Steinberg::Vst::String128 text {};
-	ASSERT_EQ (host->controller ()->getParamStringByValue (1, edits[1].value, text), Steinberg::kResultOk);
-	EXPECT_EQ (utf16ToUtf8 (text), "1000");
+	auto typeText = [&] (const char* text) {
+		for (const char* c = text; *c; ++c)
+			tap (uint32_t (*c));
+	};
+	auto clickBox = [&] {
+		input.click (boxX, boxY);
+		input.moveTo (int (layout.width) + 50, int (layout.height) + 50);
+	};
+	auto committedText = [this] {
+		const auto& edits = host->edits ();
+		if (edits.size () != 3 || !isOneGesture (edits, 1))
+			return std::to_string (edits.size ()) + " edits";
+		Steinberg::Vst::String128 text {};
+		host->controller ()->getParamStringByValue (1, edits[1].value, text);
+		return utf16ToUtf8 (text);
+	};
+	// The box to kValueBoxStart, as one edit and the only one since the
+	// last clearEdits (none when it shows that already): whatever a case
+	// left must have committed nothing.
+	bool showsStart = false;
+	auto start = [&] {
+		clickBox ();
+		tap (0x61, kControlKey); // Ctrl+A
+		typeText (kValueBoxStart);
+		tap (kReturnKey);
+		if (showsStart)
+		{
+			settle ();
+			EXPECT_TRUE (host->edits ().empty ()) << "a case went on editing";
+		}
+		else
+		{
+			EXPECT_TRUE (waitForGestureEnd ());
+			settle ();
+			EXPECT_EQ (committedText (), kValueBoxStart) << "a case went on editing or committed more";
+		}
+		host->clearEdits ();
+	};
+
+	clickBox ();
+	// The first click moves the X input focus to the editor's window; the
+	// window asks for it on its own connection, after the host's loop ran.
+	auto editorHasFocus = [this] {
+		xcb_connection_t* c = input.connection ();
+		auto* focus = xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr);
+		const xcb_window_t window = focus ? focus->focus : 0;
+		std::free (focus);
+		auto* tree = window > 1 ? xcb_query_tree_reply (c, xcb_query_tree (c, window), nullptr) : nullptr;
+		const bool child = tree && tree->parent == host->window ().window ();
+		std::free (tree);
+		return child;
+	};
+	input.sync ();
+	ASSERT_TRUE (host->runLoop ().runUntil (editorHasFocus, 2s)) << "the editor's window took no keyboard focus";
+	tap (kEscapeKey);
+	settle ();
+	host->clearEdits ();
+
+	for (const auto& c : valueBoxCases ())
+	{
+		SCOPED_TRACE (c.name);
+		start ();
+		clickBox ();
+		for (const auto& step : c.steps)
+		{
+			using S = ValueBoxStep;
+			switch (step.kind)
+			{
+				case S::kType: typeText (step.text); break;
+				case S::kHome: tap (0xff50); break;
+				case S::kEnd: tap (0xff57); break;
+				case S::kLeft: tap (0xff51); break;
+				case S::kRight: tap (0xff53); break;
+				case S::kShiftLeft: tap (0xff51, kShiftKey); break;
+				case S::kShiftHome: tap (0xff50, kShiftKey); break;
+				case S::kBackspace: tap (0xff08); break;
+				case S::kDelete: tap (0xffff); break;
+				case S::kSelectAll: tap (0x61, kControlKey); break;
+				case S::kReturn: tap (kReturnKey); break;
+				case S::kKeypadEnter: tap (0xff8d); break;
+				case S::kEscape: tap (kEscapeKey); break;
+				case S::kClickElsewhere: input.click (10, int (box.bottom) + 20); break;
+			}
+		}
+		showsStart = !c.committed;
+		if (c.committed)
+		{
+			ASSERT_TRUE (waitForGestureEnd ()) << "no edit from the typed text";
+			EXPECT_EQ (committedText (), c.committed);
+			host->clearEdits ();
+		}
+		else
+		{
+			// Keys after leaving reach no box; were it still editing, this
+			// would commit, and the next start would see it.
+			typeText ("7");
+			tap (kReturnKey);
+		}
+	}
+	start ();
 }
 
 //------------------------------------------------------------------------

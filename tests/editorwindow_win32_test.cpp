@@ -7,8 +7,10 @@
 // cannot be read from the screen under Wine. Where controls lie is read from
 // the bundle's plug.uidesc.
 #include "bundle.h"
+#include "valueboxcases.h"
 
 #include "vst3host/module.h"
+#include "vst3host/text.h"
 #include "vst3host/win32/editorhost.h"
 
 #include "vstgui/uidescription/uiattributes.h"
@@ -166,12 +168,12 @@ void sendMouse (DWORD flags)
 	SendInput (1, &input, sizeof (input));
 }
 
-void sendKey (WORD key, bool down)
+void sendKey (WORD key, bool down, bool extended = false)
 {
 	INPUT input {};
 	input.type = INPUT_KEYBOARD;
 	input.ki.wVk = key;
-	input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+	input.ki.dwFlags = (down ? 0 : KEYEVENTF_KEYUP) | (extended ? KEYEVENTF_EXTENDEDKEY : 0);
 	SendInput (1, &input, sizeof (input));
 }
 
@@ -445,6 +447,104 @@ TEST_F (EditorWindowTest, WindowsCloseButtonEndsTheSession)
 	EXPECT_FALSE (host->closeRequested ());
 	PostMessageW (host->window ().window (), WM_CLOSE, 0, 0);
 	EXPECT_TRUE (host->runUntil ([this] { return host->closeRequested (); }, 2s));
+}
+
+//------------------------------------------------------------------------
+// The value boxes with real key events: the shared table of key sequences
+// (tests/valueboxcases.h) played into the Frequency box, as on Linux.
+TEST_F (EditorWindowTest, ValueBoxKeySequencesCommitWhatAMusicianExpects)
+{
+	const auto& box = control ("CTextEdit", 1); // Frequency
+	auto tap = [this] (WORD key, WORD modifier = 0, bool extended = false) {
+		if (modifier)
+			sendKey (modifier, true);
+		sendKey (key, true, extended);
+		sendKey (key, false, extended);
+		if (modifier)
+			sendKey (modifier, false);
+		host->runFor (10ms);
+	};
+	auto typeText = [&] (const char* text) {
+		for (const char* c = text; *c; ++c)
+			tap (WORD (*c));
+	};
+	auto clickBox = [&] {
+		click (box.centerX (), box.centerY ());
+		host->runFor (30ms);
+	};
+	auto committedText = [this] {
+		const auto& edits = host->edits ();
+		if (edits.size () != 3 || !isOneGesture (edits, 1))
+			return std::to_string (edits.size ()) + " edits";
+		Steinberg::Vst::String128 text {};
+		host->controller ()->getParamStringByValue (1, edits[1].value, text);
+		return utf16ToUtf8 (text);
+	};
+	// The box to kValueBoxStart, as one edit and the only one since the
+	// last clearEdits (none when it shows that already): whatever a case
+	// left must have committed nothing.
+	bool showsStart = false;
+	auto start = [&] {
+		clickBox ();
+		tap ('A', VK_CONTROL);
+		typeText (kValueBoxStart);
+		tap (VK_RETURN);
+		if (showsStart)
+		{
+			host->runFor (200ms);
+			EXPECT_TRUE (host->edits ().empty ()) << "a case went on editing";
+		}
+		else
+		{
+			EXPECT_TRUE (waitForGestureEnd ());
+			host->runFor (100ms);
+			EXPECT_EQ (committedText (), kValueBoxStart) << "a case went on editing or committed more";
+		}
+		host->clearEdits ();
+	};
+
+	for (const auto& c : valueBoxCases ())
+	{
+		SCOPED_TRACE (c.name);
+		start ();
+		clickBox ();
+		for (const auto& step : c.steps)
+		{
+			using S = ValueBoxStep;
+			switch (step.kind)
+			{
+				case S::kType: typeText (step.text); break;
+				case S::kHome: tap (VK_HOME, 0, true); break;
+				case S::kEnd: tap (VK_END, 0, true); break;
+				case S::kLeft: tap (VK_LEFT, 0, true); break;
+				case S::kRight: tap (VK_RIGHT, 0, true); break;
+				case S::kShiftLeft: tap (VK_LEFT, VK_SHIFT, true); break;
+				case S::kShiftHome: tap (VK_HOME, VK_SHIFT, true); break;
+				case S::kBackspace: tap (VK_BACK); break;
+				case S::kDelete: tap (VK_DELETE, 0, true); break;
+				case S::kSelectAll: tap ('A', VK_CONTROL); break;
+				case S::kReturn: tap (VK_RETURN); break;
+				case S::kKeypadEnter: tap (VK_RETURN, 0, true); break;
+				case S::kEscape: tap (VK_ESCAPE); break;
+				case S::kClickElsewhere: click (10, box.bottom + 20); break;
+			}
+		}
+		showsStart = !c.committed;
+		if (c.committed)
+		{
+			ASSERT_TRUE (waitForGestureEnd ()) << "no edit from the typed text";
+			EXPECT_EQ (committedText (), c.committed);
+			host->clearEdits ();
+		}
+		else
+		{
+			// Keys after leaving reach no box; were it still editing, this
+			// would commit, and the next start would see it.
+			typeText ("7");
+			tap (VK_RETURN);
+		}
+	}
+	start ();
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 
 #include "pngbytes.h"
 #include "tempresources.h"
+#include "valueboxcases.h"
 
 #include <gtest/gtest.h>
 
@@ -73,11 +74,12 @@ struct OffscreenEditor
 		CPoint p (x, y);
 		return frame->platformOnMouseUp (p, CButtonState (buttons));
 	}
-	bool key (int32_t character, unsigned char virt = 0)
+	bool key (int32_t character, unsigned char virt = 0, unsigned char modifier = 0)
 	{
 		VstKeyCode code;
 		code.character = character;
 		code.virt = virt;
+		code.modifier = modifier;
 		return frame->platformOnKeyDown (code);
 	}
 	void type (const std::string& ascii)
@@ -572,14 +574,17 @@ struct TextEditFixture : ::testing::Test
 	MouseRecorder* other {nullptr};
 };
 
-TEST_F (TextEditFixture, ClickTypeAndReturnCommitsOneEdit)
+TEST_F (TextEditFixture, ClickSelectsAllTypeAndReturnCommitsOneEdit)
 {
 	EXPECT_EQ (editor.down (20, 20), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
 	EXPECT_EQ (editor.frame->getFocusView (), edit);
 	EXPECT_EQ (editor.offscreen ().getFocusRequests (), 1);
 	EXPECT_TRUE (edit->isTextEditing ());
+	EXPECT_EQ (edit->getSelectionStart (), 0u);
+	EXPECT_EQ (edit->getSelectionEnd (), 4u);
 	EXPECT_EQ (edit->getCaretPosition (), 4u);
 
+	EXPECT_TRUE (editor.key (0, VKEY_END));
 	EXPECT_TRUE (editor.key (0, VKEY_BACK));
 	EXPECT_TRUE (editor.key (0, VKEY_BACK));
 	editor.type ("75");
@@ -598,10 +603,61 @@ TEST_F (TextEditFixture, ClickTypeAndReturnCommitsOneEdit)
 	EXPECT_FALSE (editor.key ('1')); // no focus: not ours
 }
 
+// The shared table of key sequences (tests/valueboxcases.h), as the views
+// receive the keys on every platform.
+TEST_F (TextEditFixture, KeySequencesCommitWhatAMusicianExpects)
+{
+	edit->setMax (10000.f);
+	for (const auto& c : valueBoxCases ())
+	{
+		SCOPED_TRACE (c.name);
+		edit->setText (kValueBoxStart);
+		edits = EditRecorder ();
+		editor.down (20, 20);
+		ASSERT_TRUE (edit->isTextEditing ());
+		for (const auto& step : c.steps)
+		{
+			using S = ValueBoxStep;
+			switch (step.kind)
+			{
+				case S::kType: editor.type (step.text); break;
+				case S::kHome: editor.key (0, VKEY_HOME); break;
+				case S::kEnd: editor.key (0, VKEY_END); break;
+				case S::kLeft: editor.key (0, VKEY_LEFT); break;
+				case S::kRight: editor.key (0, VKEY_RIGHT); break;
+				case S::kShiftLeft: editor.key (0, VKEY_LEFT, MODIFIER_SHIFT); break;
+				case S::kShiftHome: editor.key (0, VKEY_HOME, MODIFIER_SHIFT); break;
+				case S::kBackspace: editor.key (0, VKEY_BACK); break;
+				case S::kDelete: editor.key (0, VKEY_DELETE); break;
+				case S::kSelectAll: editor.key ('a', 0, MODIFIER_COMMAND); break;
+				case S::kReturn: editor.key (0, VKEY_RETURN); break;
+				case S::kKeypadEnter: editor.key (0, VKEY_ENTER); break;
+				case S::kEscape: editor.key (0, VKEY_ESCAPE); break;
+				case S::kClickElsewhere: editor.down (130, 20); break;
+			}
+		}
+		EXPECT_FALSE (edit->isTextEditing ());
+		EXPECT_EQ (editor.frame->getFocusView (), nullptr);
+		if (c.committed)
+		{
+			EXPECT_EQ (edit->getText (), c.committed);
+			EXPECT_EQ (edit->getValue (), std::stof (c.committed));
+			EXPECT_EQ (edits.begins, 1);
+			EXPECT_EQ (edits.ends, 1);
+		}
+		else
+		{
+			EXPECT_EQ (edit->getText (), kValueBoxStart);
+			EXPECT_EQ (edits.begins + edits.changes + edits.ends, 0);
+		}
+	}
+}
+
 TEST_F (TextEditFixture, CaretKeysMoveOverWholeCharacters)
 {
 	edit->setText ("a\xC3\xA9z"); // a, e acute (two bytes), z
 	editor.down (20, 20);
+	editor.key (0, VKEY_END);
 	editor.key (0, VKEY_LEFT);
 	editor.key (0, VKEY_LEFT);
 	EXPECT_EQ (edit->getCaretPosition (), 1u);
@@ -610,28 +666,90 @@ TEST_F (TextEditFixture, CaretKeysMoveOverWholeCharacters)
 	editor.key (0, VKEY_HOME);
 	editor.key (0x20AC); // the euro sign, three bytes
 	EXPECT_EQ (edit->getEditText (), "\xE2\x82\xAC" "az");
+	editor.key (0, VKEY_RIGHT, MODIFIER_SHIFT); // selects the a
+	EXPECT_EQ (edit->getSelectionStart (), 3u);
+	EXPECT_EQ (edit->getSelectionEnd (), 4u);
+	editor.key (0xE9); // replaces it with e acute
+	EXPECT_EQ (edit->getEditText (), "\xE2\x82\xAC\xC3\xA9z");
 	editor.key (0, VKEY_END);
 	editor.key (0, VKEY_BACK);
 	editor.key ('b', 0);
-	EXPECT_EQ (edit->getEditText (), "\xE2\x82\xAC" "ab");
+	EXPECT_EQ (edit->getEditText (), "\xE2\x82\xAC\xC3\xA9" "b");
 	editor.key (0, VKEY_RIGHT); // at the end already
 	EXPECT_EQ (edit->getCaretPosition (), edit->getEditText ().size ());
 }
 
-TEST_F (TextEditFixture, EscapeCancels)
+TEST_F (TextEditFixture, ShortcutsOtherThanSelectAllAreTheHosts)
 {
 	editor.down (20, 20);
-	editor.type ("9");
-	EXPECT_TRUE (editor.key (0, VKEY_ESCAPE));
-	EXPECT_FALSE (edit->isTextEditing ());
-	EXPECT_EQ (edit->getText (), "0.50");
-	EXPECT_EQ (edit->getValue (), 0.5f);
-	EXPECT_EQ (edits.begins + edits.changes + edits.ends, 0);
+	editor.key (0, VKEY_END);
+	EXPECT_FALSE (editor.key ('c', 0, MODIFIER_COMMAND));
+	EXPECT_FALSE (editor.key ('s', 0, MODIFIER_CONTROL)); // Super+S
+	EXPECT_FALSE (editor.key (' ', VKEY_SPACE, MODIFIER_COMMAND));
+	EXPECT_FALSE (editor.key (0, VKEY_TAB));
+	EXPECT_FALSE (editor.key (0, VKEY_UP));
+	EXPECT_EQ (edit->getEditText (), "0.50");
+	EXPECT_TRUE (editor.key ('A', 0, MODIFIER_COMMAND | MODIFIER_SHIFT));
+	EXPECT_EQ (edit->getSelectionEnd () - edit->getSelectionStart (), 4u);
+	EXPECT_TRUE (edit->isTextEditing ());
+}
+
+TEST_F (TextEditFixture, MouseSetsTheCaretAndSelects)
+{
+	edit->setHoriAlign (kLeftText);
+	editor.down (20, 20);
+	editor.offscreen ().drawDirty (); // where the characters lie
+	// A click at the box's left edge puts the caret before the text.
+	EXPECT_EQ (editor.down (10, 20), kMouseEventHandled);
+	editor.up (10, 20);
+	EXPECT_EQ (edit->getCaretPosition (), 0u);
+	EXPECT_EQ (edit->getSelectionStart (), edit->getSelectionEnd ());
+	// Shift extends to the end, well right of the text.
+	editor.down (100, 20, kLButton | kShift);
+	editor.up (100, 20);
+	EXPECT_EQ (edit->getSelectionStart (), 0u);
+	EXPECT_EQ (edit->getSelectionEnd (), 4u);
+	// A drag selects what it passes; a double click selects everything.
+	editor.down (100, 20);
+	editor.move (10, 20);
+	editor.up (10, 20);
+	EXPECT_EQ (edit->getSelectionStart (), 0u);
+	EXPECT_EQ (edit->getSelectionEnd (), 4u);
+	EXPECT_EQ (edit->getCaretPosition (), 0u);
+	editor.down (10, 20);
+	editor.up (10, 20);
+	EXPECT_EQ (editor.down (10, 20, kLButton | kDoubleClick), kMouseDownEventHandledButDontNeedMovedOrUpEvents);
+	EXPECT_EQ (edit->getSelectionEnd () - edit->getSelectionStart (), 4u);
+	EXPECT_TRUE (edit->isTextEditing ());
+}
+
+TEST_F (TextEditFixture, SelectionIsDrawnBehindTheText)
+{
+	edit->setFontColor (kWhiteCColor);
+	edit->setBackColor (kBlackCColor);
+	auto litPixels = [this] {
+		editor.offscreen ().drawDirty ();
+		int lit = 0;
+		for (int y = 11; y < 29; ++y)
+			for (int x = 11; x < 109; ++x)
+				lit += editor.pixel (x, y) != kBlackCColor;
+		return lit;
+	};
+	const int unselected = litPixels ();
+	editor.down (20, 20);
+	const int selected = litPixels ();
+	editor.key (0, VKEY_END);
+	const int withCaret = litPixels ();
+	// A highlight the size of the text; then only the text and a caret.
+	EXPECT_GT (selected, unselected + 150) << unselected << " " << selected;
+	EXPECT_LT (withCaret, unselected + 30) << unselected << " " << withCaret;
+	EXPECT_GT (withCaret, unselected);
 }
 
 TEST_F (TextEditFixture, LosingTheFocusCommits)
 {
 	editor.down (20, 20);
+	editor.key (0, VKEY_END);
 	editor.key (0, VKEY_BACK);
 	editor.type ("2");
 	// A click elsewhere takes the focus away first.
@@ -643,6 +761,7 @@ TEST_F (TextEditFixture, LosingTheFocusCommits)
 
 	// So does the window losing the keyboard.
 	editor.down (20, 20);
+	editor.key (0, VKEY_END);
 	editor.key (0, VKEY_BACK);
 	editor.frame->platformOnActivate (false);
 	EXPECT_EQ (edit->getValue (), 0.5f);

@@ -4,11 +4,13 @@
 // offscreen frame against the window printed the way Windows prints it, and
 // the child window itself driven with real input (SetCursorPos, SendInput):
 // mouse in points at any scale, capture during drags, wheel, keys after the
-// focus, keys left to the host, partial redraws, timers; and long file paths.
+// focus, keys left to the host, a value box's keys in a dialog-based host,
+// partial redraws, timers; and long file paths.
 #include "tempresources.h"
 
 #include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/cframe.h"
+#include "vstgui/lib/controls/ctextedit.h"
 #include "vstgui/lib/controls/ctextlabel.h"
 #include "vstgui/lib/cvstguitimer.h"
 #include "vstgui/lib/platform/platformfactory.h"
@@ -101,6 +103,11 @@ private:
 	DrawFunc drawFunc;
 };
 
+// A host built on dialog windows: its loop gives every message to
+// IsDialogMessage first, which keeps Tab, Return, Escape and the arrows
+// unless the focused child asks for them.
+HWND dialogHost = nullptr;
+
 void pump (std::chrono::milliseconds time)
 {
 	const auto end = std::chrono::steady_clock::now () + time;
@@ -109,6 +116,8 @@ void pump (std::chrono::milliseconds time)
 		MSG message;
 		while (PeekMessageW (&message, nullptr, 0, 0, PM_REMOVE))
 		{
+			if (dialogHost && IsDialogMessageW (dialogHost, &message))
+				continue;
 			TranslateMessage (&message);
 			DispatchMessageW (&message);
 		}
@@ -336,12 +345,20 @@ protected:
 	{
 		if (message == WM_KEYDOWN || message == WM_SYSKEYDOWN)
 			hostKeys ().push_back (static_cast<UINT> (wParam));
+		if (message == WM_COMMAND && (LOWORD (wParam) == IDOK || LOWORD (wParam) == IDCANCEL))
+			hostCommands ().push_back (LOWORD (wParam));
 		return DefWindowProcW (window, message, wParam, lParam);
 	}
 	static std::vector<UINT>& hostKeys ()
 	{
 		static std::vector<UINT> keys;
 		return keys;
+	}
+	// What a dialog's Return and Escape became: IDOK, IDCANCEL.
+	static std::vector<WORD>& hostCommands ()
+	{
+		static std::vector<WORD> commands;
+		return commands;
 	}
 
 	void SetUp () override
@@ -375,6 +392,7 @@ protected:
 
 	void TearDown () override
 	{
+		dialogHost = nullptr;
 		if (frame)
 			frame->close ();
 		if (host)
@@ -547,6 +565,78 @@ TEST_P (WindowTest, KeysReachTheFocusView)
 	probe->useKeys = false;
 	send ({key (VK_F5, true), key (VK_F5, false)});
 	EXPECT_NE (std::find (hostKeys ().begin (), hostKeys ().end (), UINT (VK_F5)), hostKeys ().end ());
+}
+
+// A dialog-based host: while a value box is being edited, the editor's
+// window asks for every key (WM_GETDLGCODE) but Tab, so Return, Escape and
+// the arrows edit the box and Tab moves on to the dialog's next control,
+// committing the text; a key the box does not use still reaches the host.
+// The rest of the time the dialog keeps its keys.
+TEST_P (WindowTest, DialogHostLeavesTheKeysToAValueBoxWhileItIsEdited)
+{
+	auto* edit = new CTextEdit (CRect (50, 120, 150, 140), nullptr, -1, "1500");
+	edit->setMax (10000.f);
+	frame->addView (edit);
+	HWND button = CreateWindowExW (0, L"BUTTON", L"next", WS_CHILD | WS_VISIBLE | WS_TABSTOP, px (200), px (120),
+	                               px (60), px (20), host, nullptr, GetModuleHandleW (nullptr), nullptr);
+	ASSERT_TRUE (button);
+	dialogHost = host;
+	auto typed = [] (const char* text) {
+		std::vector<INPUT> inputs;
+		for (const char* c = text; *c; ++c)
+		{
+			inputs.push_back (key (static_cast<WORD> (*c), true));
+			inputs.push_back (key (static_cast<WORD> (*c), false));
+		}
+		return inputs;
+	};
+	auto clickEdit = [&] {
+		moveTo (100, 130);
+		send ({mouse (MOUSEEVENTF_LEFTDOWN), mouse (MOUSEEVENTF_LEFTUP)});
+		ASSERT_TRUE (edit->isTextEditing ());
+		ASSERT_EQ (GetFocus (), child);
+	};
+
+	// No box being edited: Escape and Return are the dialog's.
+	SetFocus (child);
+	pump (std::chrono::milliseconds (30));
+	send ({key (VK_ESCAPE, true), key (VK_ESCAPE, false), key (VK_RETURN, true), key (VK_RETURN, false)});
+	EXPECT_EQ (hostCommands (), (std::vector<WORD> {IDCANCEL, IDOK}));
+	hostCommands ().clear ();
+
+	// Typing replaces the value; Return commits it, not the dialog.
+	clickEdit ();
+	send (typed ("1000"));
+	send ({key (VK_RETURN, true), key (VK_RETURN, false)});
+	EXPECT_FALSE (edit->isTextEditing ());
+	EXPECT_EQ (edit->getText (), "1000");
+	EXPECT_EQ (edit->getValue (), 1000.f);
+
+	// Escape restores the value, and is not the dialog's Cancel.
+	clickEdit ();
+	send (typed ("2"));
+	send ({key (VK_ESCAPE, true), key (VK_ESCAPE, false)});
+	EXPECT_FALSE (edit->isTextEditing ());
+	EXPECT_EQ (edit->getText (), "1000");
+	EXPECT_TRUE (hostCommands ().empty ());
+
+	// The arrows move the caret, not the dialog's focus; F5 is the host's.
+	clickEdit ();
+	send ({key (VK_LEFT, true), key (VK_LEFT, false), key (VK_RIGHT, true), key (VK_RIGHT, false),
+	       key (VK_DELETE, true), key (VK_DELETE, false)});
+	EXPECT_EQ (edit->getEditText (), "100");
+	EXPECT_EQ (GetFocus (), child);
+	hostKeys ().clear ();
+	send ({key (VK_F5, true), key (VK_F5, false)});
+	EXPECT_NE (std::find (hostKeys ().begin (), hostKeys ().end (), UINT (VK_F5)), hostKeys ().end ());
+	EXPECT_TRUE (edit->isTextEditing ());
+
+	// Tab: the dialog's next control, and the text committed.
+	send ({key (VK_TAB, true), key (VK_TAB, false)});
+	EXPECT_EQ (GetFocus (), button);
+	EXPECT_FALSE (edit->isTextEditing ());
+	EXPECT_EQ (edit->getText (), "100");
+	EXPECT_TRUE (hostCommands ().empty ());
 }
 
 TEST_P (WindowTest, RedrawsOnlyWhatWasInvalidated)

@@ -75,6 +75,7 @@ public:
 	bool platformOnKeyDown (VstKeyCode& keyCode) override;
 	bool platformOnKeyUp (VstKeyCode& keyCode) override;
 	void platformOnActivate (bool state) override;
+	bool platformWantsAllKeys () const override { return focusView != nullptr; }
 
 protected:
 	void beforeDelete () override;

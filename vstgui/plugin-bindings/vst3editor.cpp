@@ -487,15 +487,19 @@ void VST3Editor::bindControl (CControl* control)
 	{
 		// Typed text goes through the parameter's own parsing.
 		textEdit->setStringToValueFunction (
-		    [this, id] (UTF8StringPtr text, float& result, CTextEdit*) {
+		    [this, id] (UTF8StringPtr text, float& result, CTextEdit* edit) {
 			    auto* c = getController ();
 			    Parameter* p = c ? c->getParameterObject (id) : nullptr;
 			    String128 text16;
-			    ParamValue normalized = 0.;
+			    // A parser that reports success without writing leaves the
+			    // value where it is.
+			    ParamValue normalized = p ? p->getNormalized () : 0.;
 			    if (!p || !text || !fromUTF8 (text, text16) ||
 			        c->getParamValueByString (id, text16, normalized) != kResultOk)
 				    return false;
 			    result = controlValueOf (*p, normalized);
+			    typedControl = edit;
+			    typedNormalized = normalized;
 			    return true;
 		    });
 	}
@@ -529,6 +533,8 @@ void VST3Editor::unbindControl (CControl* control)
 			continue;
 		control->unregisterViewListener (controlWatch.get ());
 		controls.erase (found);
+		if (control == typedControl)
+			typedControl = nullptr;
 		if (controls.empty ())
 		{
 			it->second.parameter->removeDependent (it->second.watch);
@@ -648,7 +654,11 @@ void VST3Editor::valueChanged (CControl* control)
 		return;
 	auto* editController = getController ();
 	const ParamID id = binding->parameter->getInfo ().id;
-	editController->setParamNormalized (id, normalizedOf (*binding->parameter, control->getValue ()));
+	ParamValue normalized = normalizedOf (*binding->parameter, control->getValue ());
+	if (control == typedControl && controlValueOf (*binding->parameter, typedNormalized) == control->getValue ())
+		normalized = typedNormalized;
+	typedControl = nullptr;
+	editController->setParamNormalized (id, normalized);
 	if (!(delegate && delegate->isPrivateParameter (id)))
 	{
 		// A change outside a gesture (typed text, the wheel) is a whole edit
@@ -660,9 +670,12 @@ void VST3Editor::valueChanged (CControl* control)
 		if (!inGesture)
 			editController->endEdit (id);
 	}
-	// The other controls of the parameter follow at once.
+	// The other controls of the parameter follow at once. A text edit shows
+	// the parameter's own text for what it took, not what was typed
+	// ("5000" becomes the highest frequency there is), even when the value
+	// did not change.
 	if ((binding = findBinding (control)))
-		updateControls (id, *binding, control);
+		updateControls (id, *binding, dynamic_cast<CTextLabel*> (control) ? nullptr : control);
 }
 
 //------------------------------------------------------------------------

@@ -186,6 +186,12 @@ private:
 	/** Watches the update handler may still be calling on another thread
 	    after they were removed: kept until the editor goes. */
 	std::vector<Steinberg::IPtr<ParameterWatch>> retiredWatches;
+	/** The text edit whose text was parsed last, and the normalized value
+	    the parameter's own parsing gave: that value is what the edit sends,
+	    not its float rounding, so typed text lands where the host's own
+	    editor would put it. */
+	CControl* typedControl {nullptr};
+	Steinberg::Vst::ParamValue typedNormalized {0.};
 	CPoint size; // points
 	CPoint minSize;
 	CPoint maxSize;

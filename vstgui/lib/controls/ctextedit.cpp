@@ -79,13 +79,15 @@ std::string CTextEdit::getDisplayText () const
 }
 
 //------------------------------------------------------------------------
-void CTextEdit::draw (CDrawContext* context)
+void CTextEdit::drawText (CDrawContext* context, const UTF8String& text)
 {
-	CTextLabel::draw (context);
 	if (!textEditing)
+	{
+		CTextLabel::drawText (context, text);
 		return;
-
-	// The caret, where drawString put the text.
+	}
+	// Where drawString puts each character boundary, for the selection, the
+	// caret and clicks.
 	context->setFont (getFont ());
 	const CRect textRect = getTextRect ();
 	const CCoord width = context->getStringWidth (editText);
@@ -94,7 +96,6 @@ void CTextEdit::draw (CDrawContext* context)
 		start = textRect.left + (textRect.getWidth () - width) / 2.;
 	else if (getHoriAlign () == kRightText)
 		start = textRect.right - width;
-
 	caretStops.clear ();
 	for (size_t i = 0;; i = nextCharacter (i))
 	{
@@ -102,18 +103,56 @@ void CTextEdit::draw (CDrawContext* context)
 		if (i >= editText.size ())
 			break;
 	}
-	CCoord caretX = start;
-	for (const auto& stop : caretStops)
-		if (stop.first == caret)
-			caretX = stop.second;
-	caretX = std::round (caretX);
+	auto xOf = [this, start] (size_t position) {
+		for (const auto& stop : caretStops)
+			if (stop.first == position)
+				return stop.second;
+		return start;
+	};
 
 	const CCoord fontSize = getFont () ? getFont ()->getSize () : 12.;
 	const CCoord middle = textRect.top + textRect.getHeight () / 2.;
-	context->setDrawMode (kAliasing);
-	context->setLineWidth (1.);
-	context->setFrameColor (getFontColor ());
-	context->drawLine (CPoint (caretX, middle - fontSize / 2.), CPoint (caretX, middle + fontSize / 2.));
+	const CCoord top = middle - fontSize / 2. - 1.;
+	const CCoord bottom = middle + fontSize / 2. + 1.;
+	if (getSelectionStart () != getSelectionEnd ())
+	{
+		// Behind the text, in the text's own colour made faint, so it shows
+		// on any background without a colour of its own.
+		CColor highlight = getFontColor ();
+		highlight.alpha = static_cast<uint8_t> (highlight.alpha * 0.35);
+		context->setFillColor (highlight);
+		context->drawRect (CRect (std::floor (xOf (getSelectionStart ())), top,
+		                          std::ceil (xOf (getSelectionEnd ())), bottom),
+		                   kDrawFilled);
+	}
+	CTextLabel::drawText (context, text);
+	if (getSelectionStart () == getSelectionEnd ())
+	{
+		const CCoord caretX = std::round (xOf (caret));
+		context->setDrawMode (kAliasing);
+		context->setLineWidth (1.);
+		context->setFrameColor (getFontColor ());
+		context->drawLine (CPoint (caretX, middle - fontSize / 2.), CPoint (caretX, middle + fontSize / 2.));
+	}
+}
+
+//------------------------------------------------------------------------
+size_t CTextEdit::caretStopAt (CCoord x) const
+{
+	// The nearest character boundary as last drawn; the caret where it is
+	// when nothing was drawn yet.
+	size_t result = caret;
+	CCoord best = -1.;
+	for (const auto& stop : caretStops)
+	{
+		const CCoord distance = std::abs (stop.second - x);
+		if (best < 0. || distance < best)
+		{
+			best = distance;
+			result = stop.first;
+		}
+	}
+	return result;
 }
 
 //------------------------------------------------------------------------
@@ -123,25 +162,32 @@ CMouseEventResult CTextEdit::onMouseDown (CPoint& where, const CButtonState& but
 		return kMouseEventNotHandled;
 	if (textEditing)
 	{
-		// Put the caret at the nearest character boundary.
-		CCoord best = -1.;
-		for (const auto& stop : caretStops)
+		// A double click selects the whole value, as the first click did;
+		// Shift extends the selection; a drag selects what it passes.
+		if (buttons.isDoubleClick ())
 		{
-			const CCoord distance = std::abs (stop.second - where.x);
-			if (best < 0. || distance < best)
-			{
-				best = distance;
-				caret = stop.first;
-			}
+			anchor = 0;
+			caret = editText.size ();
+			invalid ();
+			return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
 		}
-		invalid ();
-		return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+		moveCaret (caretStopAt (where.x), (buttons.getModifierState () & kShift) != 0);
+		return kMouseEventHandled;
 	}
 	if (auto* frame = getFrame ())
 		frame->setFocusView (this);
 	else
 		takeFocus ();
 	return kMouseDownEventHandledButDontNeedMovedOrUpEvents;
+}
+
+//------------------------------------------------------------------------
+CMouseEventResult CTextEdit::onMouseMoved (CPoint& where, const CButtonState& buttons)
+{
+	if (!textEditing || !buttons.isLeftButton ())
+		return kMouseEventNotHandled;
+	moveCaret (caretStopAt (where.x), true);
+	return kMouseEventHandled;
 }
 
 //------------------------------------------------------------------------
@@ -165,6 +211,8 @@ void CTextEdit::startEditing ()
 		return;
 	textEditing = true;
 	editText = getText ().getString ();
+	// All of it selected: what is typed replaces the value.
+	anchor = 0;
 	caret = editText.size ();
 	invalid ();
 }
@@ -177,11 +225,16 @@ void CTextEdit::endEditing (bool commit)
 	auto guard = shared (this);
 	textEditing = false;
 	caretStops.clear ();
+	anchor = caret = 0;
 	invalid ();
 	if (!commit)
 		return;
 
 	const std::string typed = editText;
+	// Return without a change leaves the value alone: the text shown may be
+	// rounded, and taking it would move the value.
+	if (typed == getText ().getString ())
+		return;
 	float parsed = 0.f;
 	bool parses;
 	if (stringToValueFunction)
@@ -236,10 +289,33 @@ size_t CTextEdit::nextCharacter (size_t position) const
 }
 
 //------------------------------------------------------------------------
+bool CTextEdit::deleteSelection ()
+{
+	const size_t from = getSelectionStart (), to = getSelectionEnd ();
+	if (from == to)
+		return false;
+	editText.erase (from, to - from);
+	anchor = caret = from;
+	invalid ();
+	return true;
+}
+
+//------------------------------------------------------------------------
 void CTextEdit::insertText (const std::string& utf8)
 {
+	deleteSelection ();
 	editText.insert (caret, utf8);
 	caret += utf8.size ();
+	anchor = caret;
+	invalid ();
+}
+
+//------------------------------------------------------------------------
+void CTextEdit::moveCaret (size_t position, bool extend)
+{
+	caret = std::min (position, editText.size ());
+	if (!extend)
+		anchor = caret;
 	invalid ();
 }
 
@@ -248,6 +324,11 @@ int32_t CTextEdit::onKeyDown (VstKeyCode& keyCode)
 {
 	if (!textEditing)
 		return -1;
+	const bool shift = (keyCode.modifier & MODIFIER_SHIFT) != 0;
+	// Ctrl (and Super) with a key is a shortcut: the host's, but for the
+	// editing ones.
+	const bool shortcut = (keyCode.modifier & (MODIFIER_COMMAND | MODIFIER_CONTROL)) != 0;
+	const bool selection = getSelectionStart () != getSelectionEnd ();
 	switch (keyCode.virt)
 	{
 		case VKEY_RETURN:
@@ -258,51 +339,58 @@ int32_t CTextEdit::onKeyDown (VstKeyCode& keyCode)
 			finishEditing (false);
 			return 1;
 		case VKEY_BACK:
-			if (caret > 0)
+			if (!deleteSelection () && caret > 0)
 			{
 				const size_t from = previousCharacter (caret);
 				editText.erase (from, caret - from);
-				caret = from;
+				anchor = caret = from;
 				invalid ();
 			}
 			return 1;
 		case VKEY_DELETE:
-			if (caret < editText.size ())
+			if (!deleteSelection () && caret < editText.size ())
 			{
 				editText.erase (caret, nextCharacter (caret) - caret);
 				invalid ();
 			}
 			return 1;
 		case VKEY_LEFT:
-			caret = previousCharacter (caret);
-			invalid ();
+			// Without Shift a selection collapses to its start.
+			moveCaret (selection && !shift ? getSelectionStart () : previousCharacter (caret), shift);
 			return 1;
 		case VKEY_RIGHT:
-			caret = nextCharacter (caret);
-			invalid ();
+			moveCaret (selection && !shift ? getSelectionEnd () : nextCharacter (caret), shift);
 			return 1;
 		case VKEY_HOME:
-			caret = 0;
-			invalid ();
+			moveCaret (0, shift);
 			return 1;
 		case VKEY_END:
-			caret = editText.size ();
-			invalid ();
+			moveCaret (editText.size (), shift);
 			return 1;
 		case VKEY_SPACE:
+			if (shortcut)
+				return -1;
 			insertText (" ");
 			return 1;
 		default:
 			break;
 	}
-	// Shortcuts with Ctrl or Super are the host's.
-	if (keyCode.virt == 0 && isTypedCharacter (keyCode.character) &&
-	    !(keyCode.modifier & (MODIFIER_COMMAND | MODIFIER_CONTROL)))
+	if (keyCode.virt != 0 || !isTypedCharacter (keyCode.character))
+		return -1;
+	if (shortcut)
 	{
-		insertText (toUTF8 (keyCode.character));
-		return 1;
+		if ((keyCode.character == 'a' || keyCode.character == 'A') &&
+		    !(keyCode.modifier & (MODIFIER_ALTERNATE | MODIFIER_CONTROL)))
+		{
+			anchor = 0;
+			caret = editText.size ();
+			invalid ();
+			return 1;
+		}
+		return -1;
 	}
-	return -1;
+	insertText (toUTF8 (keyCode.character));
+	return 1;
 }
 
 } // namespace VSTGUI

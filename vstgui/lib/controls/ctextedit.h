@@ -1,12 +1,14 @@
 //------------------------------------------------------------------------
 // A text label edited in place, drawn by the view itself: a click takes the
-// keyboard focus and shows a caret; Return or losing the focus commits,
-// Escape cancels.
+// keyboard focus and selects the whole text, so typing replaces it; Return
+// (or the keypad's Enter), a click elsewhere or losing the focus commits,
+// Escape restores the text and leaves.
 //------------------------------------------------------------------------
 #pragma once
 
 #include "ctextlabel.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace VSTGUI {
@@ -27,9 +29,13 @@ public:
 	/** The text being typed, and the caret's byte offset in it. */
 	const std::string& getEditText () const { return editText; }
 	size_t getCaretPosition () const { return caret; }
+	/** The selected bytes of the text being typed, [start, end); empty
+	    when start equals end. */
+	size_t getSelectionStart () const { return std::min (anchor, caret); }
+	size_t getSelectionEnd () const { return std::max (anchor, caret); }
 
-	void draw (CDrawContext* context) override;
 	CMouseEventResult onMouseDown (CPoint& where, const CButtonState& buttons) override;
+	CMouseEventResult onMouseMoved (CPoint& where, const CButtonState& buttons) override;
 	int32_t onKeyDown (VstKeyCode& keyCode) override;
 	bool wantsFocus () const override { return true; }
 	void takeFocus () override;
@@ -37,6 +43,7 @@ public:
 
 protected:
 	std::string getDisplayText () const override;
+	void drawText (CDrawContext* context, const UTF8String& text) override;
 
 private:
 	void startEditing ();
@@ -45,7 +52,13 @@ private:
 	void endEditing (bool commit);
 	/** Ends the editing and gives the focus back. */
 	void finishEditing (bool commit);
+	/** Replaces the selection (or inserts at the caret). */
 	void insertText (const std::string& utf8);
+	/** Deletes the selection; false when there is none. */
+	bool deleteSelection ();
+	/** Moves the caret; extend keeps the anchor, so the selection grows. */
+	void moveCaret (size_t position, bool extend);
+	size_t caretStopAt (CCoord x) const;
 	size_t previousCharacter (size_t position) const;
 	size_t nextCharacter (size_t position) const;
 
@@ -53,6 +66,7 @@ private:
 	bool textEditing {false};
 	std::string editText;
 	size_t caret {0};
+	size_t anchor {0}; // the selection's other end; equal to caret when none
 	// Caret positions and their x coordinates as last drawn, for clicks.
 	std::vector<std::pair<size_t, CCoord>> caretStops;
 };

@@ -40,6 +40,9 @@ public:
 	virtual bool platformOnKeyUp (VstKeyCode& keyCode) = 0;
 	/** The window gained or lost the keyboard focus. */
 	virtual void platformOnActivate (bool state) = 0;
+	/** A view holds the keyboard focus (a text being edited): the window
+	    asks its host for every key, Tab and Return and Escape too. */
+	virtual bool platformWantsAllKeys () const { return false; }
 };
 
 /** Which kind of window to make. */

@@ -344,8 +344,11 @@ Win32Frame::KeyResult Win32Frame::keyEvent (UINT message, WPARAM wParam, LPARAM 
 		if (character < 0x20 || character == 0x7F)
 			return KeyResult::kIgnored;
 		key.character = character;
-		// Shift made the character what it is; it is no modifier of it.
+		// Shift made the character what it is; it is no modifier of it. Nor
+		// are Ctrl and Alt together: that is AltGr ("@" on German keyboards).
 		key.modifier &= ~MODIFIER_SHIFT;
+		if ((key.modifier & MODIFIER_COMMAND) && (key.modifier & MODIFIER_ALTERNATE))
+			key.modifier &= ~(MODIFIER_COMMAND | MODIFIER_ALTERNATE);
 		return callback->platformOnKeyDown (key) ? KeyResult::kUsed : KeyResult::kUnused;
 	}
 	switch (wParam)
@@ -508,7 +511,19 @@ LRESULT Win32Frame::handleMessage (UINT message, WPARAM wParam, LPARAM lParam)
 			}
 			break;
 		case WM_GETDLGCODE:
-			return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS | DLGC_WANTTAB;
+		{
+			// A dialog-based host keeps Tab, Return, Escape and the arrows for
+			// its own navigation unless the focused child asks for them: the
+			// editor asks while a text is being edited, and then leaves Tab
+			// to the dialog, so it moves on (and the text is committed). The
+			// rest of the time the host's keys stay the host's.
+			if (!callback->platformWantsAllKeys ())
+				return 0;
+			const auto* msg = reinterpret_cast<const MSG*> (lParam);
+			if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_TAB)
+				return DLGC_WANTCHARS | DLGC_WANTARROWS;
+			return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
+		}
 		case WM_SETFOCUS:
 			callback->platformOnActivate (true);
 			return 0;
