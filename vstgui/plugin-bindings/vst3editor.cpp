@@ -605,7 +605,10 @@ void VST3Editor::updateControls (ParamID /*id*/, Binding& binding, CControl* exc
 //------------------------------------------------------------------------
 void VST3Editor::onTimer ()
 {
-	UpdateHandler::instance ()->triggerDeferedUpdates ();
+	// Null once the module's singletons are gone (a host exiting with the
+	// editor open).
+	if (auto* updateHandler = UpdateHandler::instance (false))
+		updateHandler->triggerDeferedUpdates ();
 	std::vector<ParamID> changed;
 	for (auto& entry : bindings)
 		if (entry.second.watch->takeChange ())

@@ -40,6 +40,8 @@ public:
 	virtual bool platformOnKeyUp (VstKeyCode& keyCode) = 0;
 	/** The window gained or lost the keyboard focus. */
 	virtual void platformOnActivate (bool state) = 0;
+	/** The host's top-level window became active or inactive (XEmbed). */
+	virtual void platformOnWindowActivate (bool /*state*/) {}
 };
 
 /** Which kind of window to make. */

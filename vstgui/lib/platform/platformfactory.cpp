@@ -14,12 +14,10 @@ namespace VSTGUI {
 
 namespace {
 
-std::unique_ptr<IPlatformFactory>& factoryInstance ()
-{
-	static std::unique_ptr<IPlatformFactory> instance;
-	return instance;
-}
-
+// Plain pointers and counts, no static objects: a host that calls exit ()
+// with the module loaded runs the module's static destructors first and may
+// then still call ModuleExit, which must find nothing destroyed twice.
+IPlatformFactory* factoryInstance = nullptr;
 int32_t initCount = 0;
 
 #if defined(_WIN32)
@@ -86,24 +84,27 @@ bool IPlatformFactory::readResource (const UTF8String& name, std::string& bytes)
 //------------------------------------------------------------------------
 void initPlatform (void* instance)
 {
-	if (initCount++ == 0 && !factoryInstance ())
-		factoryInstance () = createPlatformFactory (instance);
+	if (initCount++ == 0 && !factoryInstance)
+		factoryInstance = createPlatformFactory (instance).release ();
 }
 
 //------------------------------------------------------------------------
 void exitPlatform ()
 {
 	if (initCount > 0 && --initCount == 0)
-		factoryInstance ().reset ();
+	{
+		// The platform's factory closes what the host left open.
+		delete factoryInstance;
+		factoryInstance = nullptr;
+	}
 }
 
 //------------------------------------------------------------------------
 IPlatformFactory& getPlatformFactory ()
 {
-	auto& instance = factoryInstance ();
-	if (!instance)
-		instance = createPlatformFactory (nullptr);
-	return *instance;
+	if (!factoryInstance)
+		factoryInstance = createPlatformFactory (nullptr).release ();
+	return *factoryInstance;
 }
 
 } // namespace VSTGUI

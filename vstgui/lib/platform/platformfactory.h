@@ -51,7 +51,9 @@ std::unique_ptr<IPlatformFactory> createPlatformFactory (void* instance);
 /** Makes the platform factory (once; later calls only count). instance:
     the module handle on Windows, unused elsewhere. */
 void initPlatform (void* instance);
-/** Undoes one initPlatform; the last one destroys the factory. */
+/** Undoes one initPlatform; the last one destroys the factory, which first
+    closes whatever a host left open (windows, timers, run-loop
+    registrations): the module may be unloaded right after. */
 void exitPlatform ();
 /** The factory made by initPlatform; one is made on first use otherwise. */
 IPlatformFactory& getPlatformFactory ();

@@ -20,6 +20,15 @@ namespace {
 class LinuxFactory : public IPlatformFactory
 {
 public:
+	// The last exitPlatform: the module may be unloaded next, so nothing the
+	// host still holds may lead into it. Editors a host never removed lose
+	// their windows and every run-loop registration here.
+	~LinuxFactory () override
+	{
+		X11::Frame::closeAll ();
+		X11::RunLoop::shutdown ();
+	}
+
 	SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback* callback, const CRect& size,
 	                                           void* parent, PlatformType type,
 	                                           double scaleFactor) override

@@ -19,6 +19,9 @@
 namespace VSTGUI {
 namespace X11 {
 
+class RunLoopTimer;
+class RunLoopEventHandler;
+
 class RunLoop
 {
 public:
@@ -28,6 +31,17 @@ public:
 	static void exit ();
 	/** The current loop; null when no editor is open. */
 	static Steinberg::Linux::IRunLoop* get ();
+	/** The module is going: every timer and descriptor still registered is
+	    unregistered and the loop let go, whatever the count. */
+	static void shutdown ();
+
+private:
+	friend class RunLoopTimer;
+	friend class RunLoopEventHandler;
+	template <class T>
+	static void link (T* item, T*& first);
+	template <class T>
+	static void unlink (T* item, T*& first);
 };
 
 //------------------------------------------------------------------------
@@ -46,9 +60,13 @@ public:
 	bool isRunning () const { return handler != nullptr; }
 
 private:
+	friend class RunLoop;
 	class Handler;
 	Steinberg::IPtr<Steinberg::Linux::IRunLoop> loop;
 	Handler* handler {nullptr};
+	// The running ones, for shutdown.
+	RunLoopTimer* prevRunning {nullptr};
+	RunLoopTimer* nextRunning {nullptr};
 };
 
 //------------------------------------------------------------------------
@@ -66,9 +84,12 @@ public:
 	bool isRunning () const { return handler != nullptr; }
 
 private:
+	friend class RunLoop;
 	class Handler;
 	Steinberg::IPtr<Steinberg::Linux::IRunLoop> loop;
 	Handler* handler {nullptr};
+	RunLoopEventHandler* prevRunning {nullptr};
+	RunLoopEventHandler* nextRunning {nullptr};
 };
 
 //------------------------------------------------------------------------
