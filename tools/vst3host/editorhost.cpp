@@ -14,7 +14,13 @@ std::unique_ptr<EditorHost> EditorHost::open (const Module& module, const Option
                                               std::string& error)
 {
 	std::unique_ptr<EditorHost> host (new EditorHost ());
-	host->loop = new RunLoop ();
+	if (options.runLoop)
+	{
+		host->loop = options.runLoop;
+		host->loop->addRef ();
+	}
+	else
+		host->loop = new RunLoop ();
 
 	EditorOpener::Options openerOptions;
 	openerOptions.platformType = kPlatformTypeX11EmbedWindowID;
@@ -29,19 +35,29 @@ std::unique_ptr<EditorHost> EditorHost::open (const Module& module, const Option
 	windowOptions.title = "zelk-host: " + module.path ();
 	windowOptions.overrideRedirect = options.forCapture;
 	windowOptions.resizable = host->view ()->canResize () == kResultTrue;
+	windowOptions.xembed = options.xembed;
 	const ViewRect size = host->editor->viewSize ();
 	host->hostWindow = HostWindow::create (size.getWidth (), size.getHeight (), windowOptions, error);
 	if (!host->hostWindow)
 		return nullptr;
 	EditorHost* self = host.get ();
 	host->editor->setWindowResizer ([self] (int width, int height) { self->hostWindow->resize (width, height); });
-	host->loop->addHostHandler (host->hostWindow->fd (), [self] { self->onWindowEvents (); });
+	host->loop->addHostHandler (
+	    host->hostWindow->fd (), [self] { self->onWindowEvents (); },
+	    [self] { return self->hostWindow->hasQueuedEvents (); });
 
 	const auto parent = reinterpret_cast<void*> (static_cast<uintptr_t> (host->hostWindow->window ()));
 	if (!host->editor->attach (parent, error))
 		return nullptr;
 	host->hostWindow->show ();
 	return host;
+}
+
+//------------------------------------------------------------------------
+bool EditorHost::reattachView (std::string& error)
+{
+	const auto parent = reinterpret_cast<void*> (static_cast<uintptr_t> (hostWindow->window ()));
+	return editor->reattach (parent, error);
 }
 
 //------------------------------------------------------------------------

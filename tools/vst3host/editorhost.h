@@ -29,6 +29,11 @@ public:
 		std::FILE* editLog = nullptr;
 		/** The window at 0, 0 above all others, for reading its pixels. */
 		bool forCapture = false;
+		/** Embeds as a strict XEmbed embedder (HostWindow::Options::xembed). */
+		bool xembed = false;
+		/** A run loop shared with other editor hosts (one reference taken),
+		    or null for one of its own. */
+		RunLoop* runLoop = nullptr;
 	};
 
 	/** Creates processor and controller, hands the processor's state to the
@@ -64,6 +69,11 @@ public:
 	/** Takes the view out of the window and releases it (the destructor
 	    does it too); the run loop then shows what the editor left behind. */
 	void closeView () { editor->closeView (); }
+	/** removed, then attached again on the same view. */
+	bool reattachView (std::string& error);
+	/** Lets go of the plug-in without a call to it (EditorOpener::abandon);
+	    the window and the run loop stay. */
+	void abandonPlugin () { editor->abandon (); }
 
 	/** The window manager's close button was pressed. */
 	bool closeRequested () const { return hostWindow->closeRequested (); }

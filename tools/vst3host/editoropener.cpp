@@ -143,6 +143,38 @@ bool EditorOpener::attach (void* parent, std::string& error)
 }
 
 //------------------------------------------------------------------------
+bool EditorOpener::reattach (void* parent, std::string& error)
+{
+	if (attached)
+		plugView->removed ();
+	attached = false;
+	return attach (parent, error);
+}
+
+//------------------------------------------------------------------------
+void EditorOpener::abandon ()
+{
+	// Kept reachable: the leak is the host's, not one a leak checker should
+	// pin on the plug-in.
+	static auto* abandonedList = new std::vector<const void*> ();
+	auto& abandoned = *abandonedList;
+	abandoned.push_back (plugView);
+	abandoned.push_back (plugin.release ());
+	if (editController)
+		editController->addRef ();
+	abandoned.push_back (editController.get ());
+	editController = nullptr;
+	abandoned.push_back (handler);
+	handler = nullptr;
+	if (frame)
+		frame->detach ();
+	abandoned.push_back (frame);
+	frame = nullptr;
+	plugView = nullptr;
+	attached = false;
+}
+
+//------------------------------------------------------------------------
 void EditorOpener::closeView ()
 {
 	if (!plugView)

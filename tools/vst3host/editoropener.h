@@ -60,6 +60,13 @@ public:
 
 	/** IPlugView::attached with the host's window. */
 	bool attach (void* parent, std::string& error);
+	/** removed, then attached again on the same view (as hosts do when they
+	    hide and show an editor's window). */
+	bool reattach (void* parent, std::string& error);
+	/** Lets go of everything without a call to the plug-in: the view stays
+	    attached, nothing is terminated or released, as a host does that
+	    releases the module with an editor still open. */
+	void abandon ();
 	/** removed (when attached), setFrame (null), release; the view is gone. */
 	void closeView ();
 

@@ -38,8 +38,12 @@ public:
 	Steinberg::uint32 PLUGIN_API release () override;
 
 	//--- the host's side ---
-	/** A descriptor of the host's own, called when readable; one per fd. */
-	void addHostHandler (int fd, std::function<void ()> onReadable);
+	/** A descriptor of the host's own, called when readable; one per fd.
+	    hasPending, if given, tells of input already read from the
+	    descriptor (an X connection's queue): the handler is then called
+	    without waiting. */
+	void addHostHandler (int fd, std::function<void ()> onReadable,
+	                     std::function<bool ()> hasPending = nullptr);
 	void removeHostHandler (int fd);
 
 	/** Waits at most maxWait for a descriptor or the next timer, then
@@ -71,6 +75,7 @@ private:
 	{
 		int fd;
 		std::function<void ()> onReadable;
+		std::function<bool ()> hasPending;
 	};
 
 	void fireDueTimers ();
