@@ -3,7 +3,8 @@
 // host's sequence) and a host that sends nothing; a window destroyed before
 // removed (); removed () then attached () again; size changes before and
 // after attached (); the module released with the view still attached; two
-// editors on one run loop; a host that stops running its loop; and a hundred
+// editors on one run loop; a host that stops running its loop; an idle editor
+// that holds no timer yet follows a change made on another thread; and a hundred
 // open/close cycles that must leave no file descriptor, X window or heap
 // memory behind. Built with AddressSanitizer.
 #include "bundle.h"
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 
 using namespace vst3host;
 using namespace std::chrono_literals;
@@ -284,6 +286,28 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     EXPECT_EQ (host->runLoop ().timerCount (), 0u);
 		     host.reset ();
 		     module.reset ();
+	     }},
+	    {"idle editor holds no timer; a change from another thread still shows",
+	     [&] {
+		     auto module = loadModule ();
+		     auto host = openEditor (*module);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (host->waitUntilDrawn ());
+		     // Settled with nothing changing: nothing may wake the process.
+		     EXPECT_TRUE (host->runLoop ().runUntil ([&] { return host->runLoop ().timerCount () == 0; }, 5s))
+		         << host->runLoop ().timerCount () << " timers left running";
+		     Image before;
+		     std::string reason;
+		     ASSERT_TRUE (host->window ().capture (before, reason)) << reason;
+		     // Some hosts set parameters from a thread of their own.
+		     std::thread ([&] { host->controller ()->setParamNormalized (1, 0.95); }).join ();
+		     EXPECT_TRUE (host->runLoop ().runUntil (
+		         [&] {
+			         Image now;
+			         return host->window ().capture (now, reason) && now.pixels != before.pixels;
+		         },
+		         3s))
+		         << "the change did not reach the window";
 	     }},
 	    {"a hundred open/close cycles leave nothing behind",
 	     [&] {

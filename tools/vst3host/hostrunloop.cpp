@@ -159,7 +159,10 @@ void RunLoop::fireDueTimers ()
 		const bool stillRegistered = std::any_of (timers.begin (), timers.end (),
 		                                          [handler] (const Timer& t) { return t.handler == handler; });
 		if (stillRegistered)
+		{
+			++calls;
 			handler->onTimer ();
+		}
 		handler->release ();
 	}
 }
@@ -206,7 +209,10 @@ void RunLoop::runOnce (std::chrono::milliseconds maxWait)
 		{
 			const auto& e = plugHandlers[i - firstPlugFd];
 			if (fds[i].revents != 0 && isRegistered (e.handler, e.fd))
+			{
+				++calls;
 				e.handler->onFDIsSet (e.fd);
+			}
 		}
 	}
 	for (auto& e : plugHandlers)

@@ -10,6 +10,7 @@
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -58,6 +59,9 @@ public:
 	/** What the plug-in has registered: all of it must go when its editor closes. */
 	size_t eventHandlerCount () const { return eventHandlers.size (); }
 	size_t timerCount () const { return timers.size (); }
+	/** How often the loop has called the plug-in (a timer or a descriptor):
+	    each call is a wake-up of the process on its behalf. */
+	uint64_t plugInCalls () const { return calls; }
 
 private:
 	struct EventHandler
@@ -85,6 +89,7 @@ private:
 	std::vector<Timer> timers;
 	std::vector<HostHandler> hostHandlers;
 	Steinberg::uint32 refCount {1};
+	uint64_t calls {0};
 };
 
 } // namespace vst3host

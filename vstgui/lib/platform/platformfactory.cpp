@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------
 #include "platformfactory.h"
 
+#include <atomic>
 #include <cstdio>
 
 #if defined(_WIN32)
@@ -49,7 +50,51 @@ std::FILE* openForReading (const std::string& path)
 #endif
 }
 
+//------------------------------------------------------------------------
+class PollingWaker : public IPlatformWaker, private IPlatformTimerCallback
+{
+public:
+	explicit PollingWaker (std::function<void ()> f) : onWake (std::move (f)) {}
+	bool start (IPlatformFactory& factory, uint32_t interval)
+	{
+		timer = factory.createTimer (this);
+		return timer && timer->start (interval);
+	}
+	void wake () override { pending.store (true, std::memory_order_release); }
+	void stop () override
+	{
+		if (timer)
+			timer->stop ();
+		timer = nullptr;
+		onWake = nullptr;
+	}
+
+private:
+	void fire () override
+	{
+		if (pending.exchange (false, std::memory_order_acq_rel) && onWake)
+		{
+			auto guard = shared (this);
+			onWake ();
+		}
+	}
+
+	std::function<void ()> onWake;
+	std::atomic<bool> pending {false};
+	SharedPointer<IPlatformTimer> timer;
+};
+
 } // namespace
+
+//------------------------------------------------------------------------
+SharedPointer<IPlatformWaker> IPlatformFactory::createWaker (std::function<void ()> onWake,
+                                                             uint32_t pollInterval)
+{
+	auto waker = makeOwned<PollingWaker> (std::move (onWake));
+	if (!waker->start (*this, pollInterval))
+		return nullptr;
+	return waker;
+}
 
 //------------------------------------------------------------------------
 void IPlatformFactory::setResourceBasePath (const UTF8String& path)

@@ -60,6 +60,18 @@ public:
 		return makeOwned<OffscreenTimer> (callback);
 	}
 
+	// With an editor open, parameter changes from any thread wake the host's
+	// loop through an eventfd; nothing runs while nothing changes.
+	SharedPointer<IPlatformWaker> createWaker (std::function<void ()> onWake, uint32_t pollInterval) override
+	{
+		if (X11::RunLoop::get ())
+		{
+			if (auto waker = X11::EventWaker::create (onWake))
+				return waker;
+		}
+		return IPlatformFactory::createWaker (std::move (onWake), pollInterval);
+	}
+
 	SharedPointer<IPlatformBitmap> createBitmapFromMemory (const void* data, size_t size,
 	                                                      double scaleFactor) override
 	{

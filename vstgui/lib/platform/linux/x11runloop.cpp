@@ -3,6 +3,9 @@
 //------------------------------------------------------------------------
 #include "x11runloop.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
 
 using namespace Steinberg;
@@ -226,6 +229,52 @@ void RunLoopEventHandler::stop ()
 	loop->unregisterEventHandler (h);
 	loop = nullptr;
 	h->release ();
+}
+
+//------------------------------------------------------------------------
+SharedPointer<EventWaker> EventWaker::create (std::function<void ()> onWake)
+{
+	auto waker = owned (new EventWaker (std::move (onWake)));
+	waker->fd = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
+	if (waker->fd < 0)
+		return nullptr;
+	EventWaker* self = waker;
+	if (!waker->handler.start (waker->fd, [self] { self->onReadable (); }))
+		return nullptr;
+	return waker;
+}
+
+//------------------------------------------------------------------------
+EventWaker::~EventWaker () noexcept
+{
+	handler.stop ();
+	if (fd >= 0)
+		::close (fd);
+}
+
+//------------------------------------------------------------------------
+void EventWaker::wake ()
+{
+	const uint64_t one = 1;
+	// A full counter already wakes the loop: a failed write loses nothing.
+	[[maybe_unused]] const auto written = ::write (fd, &one, sizeof (one));
+}
+
+//------------------------------------------------------------------------
+void EventWaker::stop ()
+{
+	handler.stop ();
+	onWake = nullptr;
+}
+
+//------------------------------------------------------------------------
+void EventWaker::onReadable ()
+{
+	uint64_t count = 0;
+	if (::read (fd, &count, sizeof (count)) != sizeof (count) || !onWake)
+		return;
+	auto guard = shared (this);
+	onWake ();
 }
 
 //------------------------------------------------------------------------

@@ -93,6 +93,28 @@ private:
 };
 
 //------------------------------------------------------------------------
+/** A waker on the host's run loop: an eventfd registered as an event
+    handler, written by wake () on any thread. Nothing runs while idle. */
+class EventWaker : public IPlatformWaker
+{
+public:
+	/** Null when there is no run loop or no eventfd. */
+	static SharedPointer<EventWaker> create (std::function<void ()> onWake);
+	~EventWaker () noexcept override;
+
+	void wake () override;
+	void stop () override;
+
+private:
+	explicit EventWaker (std::function<void ()> f) : onWake (std::move (f)) {}
+	void onReadable ();
+
+	std::function<void ()> onWake;
+	int fd {-1};
+	RunLoopEventHandler handler;
+};
+
+//------------------------------------------------------------------------
 /** The platform timer while an editor is open: the host's run loop. */
 class Timer : public IPlatformTimer
 {
