@@ -320,8 +320,9 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 			     ASSERT_TRUE (shown (*host));
 			     host->runLoop ().runFor (20ms);
 		     };
-		     // Caches (fonts, the keyboard map) fill on the first ones.
-		     for (int i = 0; i < 3; ++i)
+		     // The font libraries' caches fill over the first hundred or so
+		     // editors (measured: about 19 KB, flat from the 105th on).
+		     for (int i = 0; i < 120 && !::testing::Test::HasFatalFailure (); ++i)
 			     cycle ();
 		     const size_t fds = countFileDescriptors ();
 		     const size_t windows = countWindows (c, root);
@@ -337,7 +338,8 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     EXPECT_EQ (countWindows (c, root), windows);
 		     const size_t after = __sanitizer_get_current_allocated_bytes ();
 		     const size_t grown = after > heap ? after - heap : 0;
-		     EXPECT_LT (grown, size_t (64 * 1024)) << "the heap grew by " << grown << " bytes";
+		     // Below what even one small object left behind per editor adds up to.
+		     EXPECT_LT (grown, size_t (2048)) << "the heap grew by " << grown << " bytes";
 	     }},
 	};
 	for (const Case& c : cases)
