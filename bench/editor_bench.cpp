@@ -5,7 +5,16 @@
 // redrawn beside the knob's own and that of the views that changed (points
 // squared); after the table, the views each way of moving the knob
 // invalidated are listed.
+//
+// With an X display ($DISPLAY; skipped without one), the built bundle's editor
+// in a host window of our test host, on its run loop: how often an idle open
+// editor wakes the process (per second, after it settled), and the time from
+// a host's parameter change to the change shown in the window.
 #include "plugcontroller.h"
+#include "uidesclayout.h"
+
+#include "vst3host/editorhost.h"
+#include "vst3host/module.h"
 
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/controls/cknob.h"
@@ -18,7 +27,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <ctime>
 #include <vector>
@@ -344,6 +355,120 @@ void printInvalidations ()
 	}
 }
 
+//------------------------------------------------------------------------
+/** The bundle's editor in a host window, or the reason there is none. */
+struct WindowedEditor
+{
+	WindowedEditor ()
+	{
+		if (!std::getenv ("DISPLAY"))
+		{
+			error = "needs an X display ($DISPLAY)";
+			return;
+		}
+		module = vst3host::Module::load (ZELK_BUNDLE_PATH, error);
+		if (!module)
+			return;
+		vst3host::EditorHost::Options options;
+		options.forCapture = true;
+		host = vst3host::EditorHost::open (*module, options, error);
+		if (host && !host->waitUntilDrawn ())
+			error = "the editor's window did not appear";
+	}
+	~WindowedEditor ()
+	{
+		host.reset ();
+		module.reset ();
+	}
+	bool ok () const { return host && error.empty (); }
+
+	std::string error;
+	std::unique_ptr<vst3host::Module> module;
+	std::unique_ptr<vst3host::EditorHost> host;
+};
+
+//------------------------------------------------------------------------
+/** Each iteration: one second of the host's loop with the editor open and
+    nothing changing; the counter is the plug-in's wake-ups per second. */
+void BM_IdleWakeups (benchmark::State& state)
+{
+	WindowedEditor e;
+	if (!e.ok ())
+	{
+		state.SkipWithError (e.error.c_str ());
+		return;
+	}
+	auto& loop = e.host->runLoop ();
+	loop.runFor (std::chrono::milliseconds (2000)); // the last redraws settle
+	const uint64_t before = loop.plugInCalls ();
+	double seconds = 0.;
+	for (auto _ : state)
+	{
+		const auto start = std::chrono::steady_clock::now ();
+		loop.runFor (std::chrono::milliseconds (1000));
+		const std::chrono::duration<double> d = std::chrono::steady_clock::now () - start;
+		seconds += d.count ();
+		state.SetIterationTime (d.count ());
+	}
+	state.counters["wakeups_per_s"] = double (loop.plugInCalls () - before) / seconds;
+}
+
+//------------------------------------------------------------------------
+/** The host sets Frequency (as automation or a preset does, on its UI
+    thread); the time until the value box shows it in the window. */
+void BM_ParameterChangeToRedraw (benchmark::State& state)
+{
+	WindowedEditor e;
+	if (!e.ok ())
+	{
+		state.SkipWithError (e.error.c_str ());
+		return;
+	}
+	UIDescLayout layout;
+	std::string error;
+	const LayoutView* box = layout.load (ZELK_BUNDLE_PATH "/Contents/Resources", error)
+	                            ? layout.find ("CTextEdit", int (kFrequencyId))
+	                            : nullptr;
+	if (!box)
+	{
+		state.SkipWithError ("no Frequency value box in the description");
+		return;
+	}
+	xcb_connection_t* c = e.host->window ().connection ();
+	const xcb_window_t w = e.host->window ().window ();
+	auto pixels = [&] {
+		std::vector<uint8_t> result;
+		auto* image = xcb_get_image_reply (
+		    c,
+		    xcb_get_image (c, XCB_IMAGE_FORMAT_Z_PIXMAP, w, int16_t (box->left), int16_t (box->top),
+		                   uint16_t (box->right - box->left), uint16_t (box->bottom - box->top), ~0u),
+		    nullptr);
+		if (image)
+			result.assign (xcb_get_image_data (image), xcb_get_image_data (image) + xcb_get_image_data_length (image));
+		std::free (image);
+		return result;
+	};
+	auto& loop = e.host->runLoop ();
+	auto* controller = e.host->controller ();
+	bool high = false;
+	for (auto _ : state)
+	{
+		const auto before = pixels ();
+		high = !high;
+		const auto start = std::chrono::steady_clock::now ();
+		controller->setParamNormalized (kFrequencyId, high ? 0.8 : 0.2);
+		const bool shown = loop.runUntil ([&] { return pixels () != before; }, std::chrono::seconds (2));
+		const std::chrono::duration<double> d = std::chrono::steady_clock::now () - start;
+		if (!shown)
+		{
+			state.SkipWithError ("the change did not show");
+			break;
+		}
+		state.SetIterationTime (d.count ());
+		loop.runFor (std::chrono::milliseconds (50));
+	}
+}
+
 } // namespace
 
 int main (int argc, char** argv)
@@ -369,6 +494,12 @@ int main (int argc, char** argv)
 		all.push_back (benchmark::RegisterBenchmark (("KnobRedraw" + x + "/automation").c_str (),
 		                                             BM_KnobRedraw, scale, KnobMove::Automation));
 	}
+	all.push_back (benchmark::RegisterBenchmark ("Window/IdleWakeups", BM_IdleWakeups)
+	                   ->UseManualTime ()
+	                   ->Iterations (3));
+	all.push_back (benchmark::RegisterBenchmark ("Window/ParameterChangeToRedraw", BM_ParameterChangeToRedraw)
+	                   ->UseManualTime ()
+	                   ->Iterations (20));
 	for (auto* bench : all)
 	{
 		bench->Unit (benchmark::kMicrosecond);

@@ -599,18 +599,33 @@ TEST_F (ZelkHostEditorTest, EditorPrintsEditsAndQuitsOnSigterm)
 	std::string output;
 	ASSERT_TRUE (readUntil (out, output, "editor open")) << output;
 	// Without a window manager the window sits at the screen's top-left;
-	// the click waits until it covers the slider.
+	// the click waits until the editor's own window (the host window's
+	// child) covers the slider.
 	const auto end = std::chrono::steady_clock::now () + 5s;
-	auto windowAt = [&] (int x, int y) {
+	auto depthAt = [&] (int x, int y) {
 		xcb_connection_t* c = input.connection ();
-		const xcb_window_t root = xcb_setup_roots_iterator (xcb_get_setup (c)).data->root;
-		auto* reply = xcb_translate_coordinates_reply (
-		    c, xcb_translate_coordinates (c, root, root, int16_t (x), int16_t (y)), nullptr);
-		const xcb_window_t child = reply ? reply->child : 0;
-		std::free (reply);
-		return child;
+		xcb_window_t w = xcb_setup_roots_iterator (xcb_get_setup (c)).data->root;
+		int depth = 0;
+		for (;;)
+		{
+			auto* reply = xcb_translate_coordinates_reply (
+			    c, xcb_translate_coordinates (c, w, w, int16_t (x), int16_t (y)), nullptr);
+			const xcb_window_t child = reply ? reply->child : 0;
+			if (reply)
+				x = reply->dst_x, y = reply->dst_y;
+			std::free (reply);
+			if (child == 0)
+				return depth;
+			// Coordinates relative to the child from here on.
+			auto* geometry = xcb_get_geometry_reply (c, xcb_get_geometry (c, child), nullptr);
+			if (geometry)
+				x -= geometry->x, y -= geometry->y;
+			std::free (geometry);
+			w = child;
+			++depth;
+		}
 	};
-	while (windowAt (int (level->left) + 10, int (level->centerY ())) == 0 && std::chrono::steady_clock::now () < end)
+	while (depthAt (int (level->left) + 10, int (level->centerY ())) < 2 && std::chrono::steady_clock::now () < end)
 		::usleep (20000);
 	::usleep (100000);
 	input.click (int (level->left) + 10, int (level->centerY ()));

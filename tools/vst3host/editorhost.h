@@ -6,15 +6,10 @@
 //------------------------------------------------------------------------
 #pragma once
 
-#include "vst3host/componenthandler.h"
+#include "vst3host/editoropener.h"
 #include "vst3host/hostrunloop.h"
 #include "vst3host/hostwindow.h"
 #include "vst3host/module.h"
-#include "vst3host/plugin.h"
-
-#include "pluginterfaces/base/smartpointer.h"
-#include "pluginterfaces/gui/iplugview.h"
-#include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <chrono>
 #include <cstdio>
@@ -34,6 +29,11 @@ public:
 		std::FILE* editLog = nullptr;
 		/** The window at 0, 0 above all others, for reading its pixels. */
 		bool forCapture = false;
+		/** Embeds as a strict XEmbed embedder (HostWindow::Options::xembed). */
+		bool xembed = false;
+		/** A run loop shared with other editor hosts (one reference taken),
+		    or null for one of its own. */
+		RunLoop* runLoop = nullptr;
 	};
 
 	/** Creates processor and controller, hands the processor's state to the
@@ -51,15 +51,15 @@ public:
 
 	RunLoop& runLoop () const { return *loop; }
 	HostWindow& window () const { return *hostWindow; }
-	Steinberg::IPlugView* view () const { return plugView; }
-	Steinberg::Vst::IEditController* controller () const { return editController; }
-	const std::vector<Edit>& edits () const { return handler->edits (); }
-	void clearEdits () { handler->clearEdits (); }
+	Steinberg::IPlugView* view () const { return editor->view (); }
+	Steinberg::Vst::IEditController* controller () const { return editor->controller (); }
+	const std::vector<Edit>& edits () const { return editor->edits (); }
+	void clearEdits () { editor->clearEdits (); }
 
 	/** The scale factor the view accepted (1 when it has no content scaling). */
-	double scale () const { return acceptedScale; }
+	double scale () const { return editor->scale (); }
 	/** The view's size as it last reported or asked for it. */
-	Steinberg::ViewRect viewSize () const { return size; }
+	Steinberg::ViewRect viewSize () const { return editor->viewSize (); }
 
 	/** Runs the loop until the editor's window is shown and its picture has
 	    settled (at most until the time is up). False when it does not appear
@@ -68,31 +68,23 @@ public:
 
 	/** Takes the view out of the window and releases it (the destructor
 	    does it too); the run loop then shows what the editor left behind. */
-	void closeView ();
+	void closeView () { editor->closeView (); }
+	/** removed, then attached again on the same view. */
+	bool reattachView (std::string& error);
+	/** Lets go of the plug-in without a call to it (EditorOpener::abandon);
+	    the window and the run loop stay. */
+	void abandonPlugin () { editor->abandon (); }
 
 	/** The window manager's close button was pressed. */
 	bool closeRequested () const { return hostWindow->closeRequested (); }
 
-	/** IPlugFrame::resizeView: the window takes the new size, then the view. */
-	Steinberg::tresult resizeView (Steinberg::IPlugView* view, Steinberg::ViewRect* newSize);
-
 private:
-	class Frame;
-
 	EditorHost () = default;
 	void onWindowEvents ();
 
-	std::unique_ptr<Plugin> plugin;
-	Steinberg::IPtr<Steinberg::Vst::IEditController> editController;
-	ComponentHandler* handler {nullptr};
+	std::unique_ptr<EditorOpener> editor;
 	RunLoop* loop {nullptr};
-	Frame* frame {nullptr};
 	std::unique_ptr<HostWindow> hostWindow;
-	Steinberg::IPlugView* plugView {nullptr};
-	Steinberg::ViewRect size;
-	double acceptedScale {1.0};
-	bool attached {false};
-	bool inResize {false};
 };
 
 } // namespace vst3host

@@ -118,10 +118,10 @@ uint32 PLUGIN_API RunLoop::release ()
 }
 
 //------------------------------------------------------------------------
-void RunLoop::addHostHandler (int fd, std::function<void ()> onReadable)
+void RunLoop::addHostHandler (int fd, std::function<void ()> onReadable, std::function<bool ()> hasPending)
 {
 	removeHostHandler (fd);
-	hostHandlers.push_back ({fd, std::move (onReadable)});
+	hostHandlers.push_back ({fd, std::move (onReadable), std::move (hasPending)});
 }
 
 //------------------------------------------------------------------------
@@ -159,7 +159,10 @@ void RunLoop::fireDueTimers ()
 		const bool stillRegistered = std::any_of (timers.begin (), timers.end (),
 		                                          [handler] (const Timer& t) { return t.handler == handler; });
 		if (stillRegistered)
+		{
+			++calls;
 			handler->onTimer ();
+		}
 		handler->release ();
 	}
 }
@@ -177,8 +180,14 @@ void RunLoop::runOnce (std::chrono::milliseconds maxWait)
 	}
 
 	std::vector<pollfd> fds;
+	std::vector<bool> pending;
 	for (const auto& h : hostHandlers)
+	{
 		fds.push_back ({h.fd, POLLIN, 0});
+		pending.push_back (h.hasPending && h.hasPending ());
+		if (pending.back ())
+			wait = std::chrono::milliseconds (0);
+	}
 	const size_t firstPlugFd = fds.size ();
 	for (const auto& e : eventHandlers)
 		fds.push_back ({e.fd, POLLIN, 0});
@@ -191,16 +200,19 @@ void RunLoop::runOnce (std::chrono::milliseconds maxWait)
 	const std::vector<HostHandler> hostCopy = hostHandlers;
 
 	const int n = ::poll (fds.data (), fds.size (), static_cast<int> (wait.count ()));
+	for (size_t i = 0; i < firstPlugFd; ++i)
+		if ((n > 0 && fds[i].revents != 0) || pending[i])
+			hostCopy[i].onReadable ();
 	if (n > 0)
 	{
-		for (size_t i = 0; i < firstPlugFd; ++i)
-			if (fds[i].revents != 0)
-				hostCopy[i].onReadable ();
 		for (size_t i = firstPlugFd; i < fds.size (); ++i)
 		{
 			const auto& e = plugHandlers[i - firstPlugFd];
 			if (fds[i].revents != 0 && isRegistered (e.handler, e.fd))
+			{
+				++calls;
 				e.handler->onFDIsSet (e.fd);
+			}
 		}
 	}
 	for (auto& e : plugHandlers)

@@ -10,6 +10,7 @@
 #include "pluginterfaces/gui/iplugview.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -38,8 +39,12 @@ public:
 	Steinberg::uint32 PLUGIN_API release () override;
 
 	//--- the host's side ---
-	/** A descriptor of the host's own, called when readable; one per fd. */
-	void addHostHandler (int fd, std::function<void ()> onReadable);
+	/** A descriptor of the host's own, called when readable; one per fd.
+	    hasPending, if given, tells of input already read from the
+	    descriptor (an X connection's queue): the handler is then called
+	    without waiting. */
+	void addHostHandler (int fd, std::function<void ()> onReadable,
+	                     std::function<bool ()> hasPending = nullptr);
 	void removeHostHandler (int fd);
 
 	/** Waits at most maxWait for a descriptor or the next timer, then
@@ -54,6 +59,9 @@ public:
 	/** What the plug-in has registered: all of it must go when its editor closes. */
 	size_t eventHandlerCount () const { return eventHandlers.size (); }
 	size_t timerCount () const { return timers.size (); }
+	/** How often the loop has called the plug-in (a timer or a descriptor):
+	    each call is a wake-up of the process on its behalf. */
+	uint64_t plugInCalls () const { return calls; }
 
 private:
 	struct EventHandler
@@ -71,6 +79,7 @@ private:
 	{
 		int fd;
 		std::function<void ()> onReadable;
+		std::function<bool ()> hasPending;
 	};
 
 	void fireDueTimers ();
@@ -80,6 +89,7 @@ private:
 	std::vector<Timer> timers;
 	std::vector<HostHandler> hostHandlers;
 	Steinberg::uint32 refCount {1};
+	uint64_t calls {0};
 };
 
 } // namespace vst3host

@@ -82,6 +82,9 @@ std::unique_ptr<HostWindow> HostWindow::create (int width, int height, const Opt
 		xcb_change_property (window->conn, XCB_PROP_MODE_REPLACE, window->win, netWmName, utf8String,
 		                     8, static_cast<uint32_t> (options.title.size ()), options.title.data ());
 	window->setSizeHints (window->w, window->h);
+	window->xembed = options.xembed;
+	window->xembedAtom = internAtom (window->conn, "_XEMBED");
+	window->xembedInfoAtom = internAtom (window->conn, "_XEMBED_INFO");
 	xcb_flush (window->conn);
 	if (xcb_connection_has_error (window->conn))
 	{
@@ -94,6 +97,7 @@ std::unique_ptr<HostWindow> HostWindow::create (int width, int height, const Opt
 //------------------------------------------------------------------------
 HostWindow::~HostWindow ()
 {
+	std::free (held);
 	if (!conn)
 		return;
 	if (win)
@@ -146,8 +150,12 @@ void HostWindow::setSizeHints (int width, int height)
 //------------------------------------------------------------------------
 bool HostWindow::dispatchEvents ()
 {
-	while (xcb_generic_event_t* event = xcb_poll_for_event (conn))
+	for (;;)
 	{
+		xcb_generic_event_t* event = held ? held : xcb_poll_for_event (conn);
+		held = nullptr;
+		if (!event)
+			break;
 		switch (event->response_type & 0x7f)
 		{
 			case XCB_CLIENT_MESSAGE:
@@ -156,8 +164,26 @@ bool HostWindow::dispatchEvents ()
 				if (message->window == win && message->type == wmProtocols &&
 				    message->data.data32[0] == wmDeleteWindow)
 					closeRequest = true;
+				if (xembed && client && message->type == xembedAtom && message->data.data32[1] == 3)
+				{
+					// XEMBED_REQUEST_FOCUS: the child has it now.
+					++focusRequests;
+					sendXEmbed (4);
+				}
 				break;
 			}
+			case XCB_CREATE_NOTIFY:
+			{
+				auto* create = reinterpret_cast<xcb_create_notify_event_t*> (event);
+				if (xembed && create->parent == win && client == 0 && refusal.empty ())
+					embed (create->window);
+				break;
+			}
+			case XCB_DESTROY_NOTIFY:
+				// A new child (the editor opened again) is embedded anew.
+				if (reinterpret_cast<xcb_destroy_notify_event_t*> (event)->window == client)
+					client = 0;
+				break;
 			case XCB_CONFIGURE_NOTIFY:
 			{
 				auto* configure = reinterpret_cast<xcb_configure_notify_event_t*> (event);
@@ -174,6 +200,76 @@ bool HostWindow::dispatchEvents ()
 		std::free (event);
 	}
 	return xcb_connection_has_error (conn) == 0;
+}
+
+//------------------------------------------------------------------------
+void HostWindow::embed (xcb_window_t child)
+{
+	enum { kEmbeddedNotify = 0, kWindowActivate = 1, kFocusIn = 4 };
+	auto* info = xcb_get_property_reply (
+	    conn, xcb_get_property (conn, 0, child, xembedInfoAtom, xembedInfoAtom, 0, 2), nullptr);
+	const bool hasInfo = info && info->format == 32 && xcb_get_property_value_length (info) >= 8;
+	const uint32_t flags = hasInfo ? static_cast<const uint32_t*> (xcb_get_property_value (info))[1] : 0;
+	std::free (info);
+	auto* attributes = xcb_get_window_attributes_reply (conn, xcb_get_window_attributes (conn, child), nullptr);
+	const bool mapped = attributes && attributes->map_state != XCB_MAP_STATE_UNMAPPED;
+	std::free (attributes);
+	if (!hasInfo)
+	{
+		refusal = "the child window has no _XEMBED_INFO";
+		return;
+	}
+	if ((flags & 1) || mapped)
+	{
+		refusal = "the child window is already mapped";
+		return;
+	}
+	client = child;
+	sendXEmbed (kEmbeddedNotify, 0);
+	xcb_map_window (conn, client);
+	const uint32_t size[] = {static_cast<uint32_t> (w), static_cast<uint32_t> (h)};
+	xcb_configure_window (conn, client, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+	sendXEmbed (kWindowActivate);
+	sendXEmbed (kFocusIn);
+	xcb_flush (conn);
+}
+
+//------------------------------------------------------------------------
+void HostWindow::sendXEmbed (uint32_t message, uint32_t detail)
+{
+	if (!client)
+		return;
+	xcb_client_message_event_t event {};
+	event.response_type = XCB_CLIENT_MESSAGE;
+	event.format = 32;
+	event.window = client;
+	event.type = xembedAtom;
+	event.data.data32[0] = XCB_CURRENT_TIME;
+	event.data.data32[1] = message;
+	event.data.data32[2] = detail;
+	event.data.data32[3] = win;
+	event.data.data32[4] = 0; // version
+	xcb_send_event (conn, 0, client, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*> (&event));
+	xcb_flush (conn);
+}
+
+//------------------------------------------------------------------------
+void HostWindow::destroyWindow ()
+{
+	if (!win)
+		return;
+	xcb_destroy_window (conn, win);
+	xcb_flush (conn);
+	win = 0;
+	client = 0;
+}
+
+//------------------------------------------------------------------------
+bool HostWindow::hasQueuedEvents ()
+{
+	if (!held)
+		held = xcb_poll_for_queued_event (conn);
+	return held != nullptr;
 }
 
 //------------------------------------------------------------------------

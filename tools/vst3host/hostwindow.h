@@ -37,6 +37,14 @@ public:
 		    manager, so that its pixels can be read back whole. */
 		bool overrideRedirect = false;
 		bool resizable = false;
+		/** Embeds the editor's window as a strict XEmbed embedder does (the
+		    SDK's reference editor host): when the child window is created
+		    its _XEMBED_INFO is read, and a child without it, or one already
+		    mapped, is refused; otherwise XEMBED_EMBEDDED_NOTIFY, the child
+		    mapped and sized by the host, XEMBED_WINDOW_ACTIVATE and
+		    XEMBED_FOCUS_IN; XEMBED_REQUEST_FOCUS is answered with
+		    XEMBED_FOCUS_IN. Without it the host sends nothing, as most do. */
+		bool xembed = false;
 	};
 
 	/** Connects to the display in $DISPLAY and makes an unmapped window. */
@@ -60,9 +68,23 @@ public:
 	/** Handles the events that wait: the window manager's close button and
 	    size changes by the user. False once the connection is broken. */
 	bool dispatchEvents ();
+	/** Events already read from the connection (while waiting for a reply)
+	    wait for dispatchEvents: the descriptor will not tell of them. */
+	bool hasQueuedEvents ();
 	bool closeRequested () const { return closeRequest; }
 	/** A size the user gave the window since the last call, if any. */
 	bool takeUserResize (int& width, int& height);
+
+	/** XEmbed embedding: why the child was refused (empty: it was not),
+	    the child embedded, the focus requests answered. */
+	const std::string& embedError () const { return refusal; }
+	xcb_window_t embeddedChild () const { return client; }
+	int focusRequestsAnswered () const { return focusRequests; }
+	/** Sends an XEmbed message (XEMBED_FOCUS_OUT, ...) to the embedded child. */
+	void sendXEmbed (uint32_t message, uint32_t detail = 0);
+	/** Destroys the X window now, as a host closing before it removes the
+	    editor does (the child goes with it). */
+	void destroyWindow ();
 
 	/** True when a child window (the editor's) is mapped and viewable. */
 	bool hasViewableChild () const;
@@ -73,6 +95,7 @@ public:
 private:
 	HostWindow () = default;
 	void setSizeHints (int width, int height);
+	void embed (xcb_window_t child);
 
 	xcb_connection_t* conn {nullptr};
 	xcb_screen_t* screen {nullptr};
@@ -86,6 +109,13 @@ private:
 	bool userResized {false};
 	bool resizable {false};
 	bool closeRequest {false};
+	xcb_generic_event_t* held {nullptr}; // taken by hasQueuedEvents
+	bool xembed {false};
+	xcb_atom_t xembedAtom {0};
+	xcb_atom_t xembedInfoAtom {0};
+	xcb_window_t client {0};
+	std::string refusal;
+	int focusRequests {0};
 };
 
 } // namespace vst3host

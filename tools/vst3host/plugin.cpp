@@ -69,8 +69,9 @@ Plugin::~Plugin ()
 		processorPtr->release ();
 	if (componentPtr)
 		componentPtr->release ();
-	if (hostApp)
-		hostApp->release ();
+	// The SDK's HostApplication counts no references (release does nothing):
+	// it is ours to delete once the plug-in's objects are terminated.
+	delete static_cast<HostApplication*> (hostApp);
 	if (factory)
 		factory->release ();
 }

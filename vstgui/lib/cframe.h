@@ -76,6 +76,11 @@ public:
 	bool platformOnKeyUp (VstKeyCode& keyCode) override;
 	void platformOnActivate (bool state) override;
 	bool platformWantsAllKeys () const override { return focusView != nullptr; }
+	void platformOnWindowActivate (bool state) override { windowActive = state; }
+
+	/** Whether the host's window is the active one, as far as the host tells
+	    (true until it says otherwise). */
+	bool isWindowActive () const { return windowActive; }
 
 protected:
 	void beforeDelete () override;
@@ -86,6 +91,7 @@ private:
 	IMouseObserver* mouseObserver {nullptr};
 	double scaleFactor {1.};
 	int32_t knobMode {kCircularMode};
+	bool windowActive {true};
 };
 
 } // namespace VSTGUI

@@ -166,20 +166,27 @@ ParamValue normalizedOf (const Parameter& parameter, float controlValue)
 
 //------------------------------------------------------------------------
 /** Told by the update handler, on whatever thread changed the parameter,
-    that it changed: it only records that, for the UI timer. */
+    that it changed: it records that and wakes the UI thread. */
 class VST3Editor::ParameterWatch : public FObject
 {
 public:
+	/** Set before the watch is added as a dependent, never changed after. */
+	explicit ParameterWatch (SharedPointer<IPlatformWaker> waker) : waker (std::move (waker)) {}
+
 	void PLUGIN_API update (FUnknown* /*changedUnknown*/, int32 message) SMTG_OVERRIDE
 	{
-		if (message == IDependent::kChanged)
-			changed.store (true, std::memory_order_release);
+		if (message != IDependent::kChanged)
+			return;
+		changed.store (true, std::memory_order_release);
+		if (waker)
+			waker->wake ();
 	}
 	bool takeChange () { return changed.exchange (false, std::memory_order_acq_rel); }
 
 	OBJ_METHODS (ParameterWatch, FObject)
 
 private:
+	const SharedPointer<IPlatformWaker> waker;
 	std::atomic<bool> changed {false};
 };
 
@@ -277,6 +284,8 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	}
 #endif
 
+	// Before the views: binding them hands the waker to the parameter watches.
+	waker = getPlatformFactory ().createWaker ([this] { onParametersChanged (); }, kUpdateInterval);
 	frame = new CFrame (CRect (0., 0., size.x, size.y));
 	frame->setKnobMode (EditController::getHostKnobMode ());
 	frame->registerMouseObserver (this);
@@ -305,7 +314,6 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	}
 #endif
 
-	timer = makeOwned<CVSTGUITimer> ([this] (CVSTGUITimer*) { onTimer (); }, kUpdateInterval);
 	EditorView::attached (parent, type);
 	if (delegate)
 		delegate->didOpen (this);
@@ -326,10 +334,10 @@ tresult PLUGIN_API VST3Editor::removed ()
 //------------------------------------------------------------------------
 void VST3Editor::close ()
 {
-	if (timer)
+	if (waker)
 	{
-		timer->stop ();
-		timer = nullptr;
+		waker->stop ();
+		waker = nullptr;
 	}
 	unbindAll ();
 	if (frame)
@@ -470,7 +478,7 @@ void VST3Editor::bindControl (CControl* control)
 	if (!binding.parameter)
 	{
 		binding.parameter = parameter;
-		binding.watch = Steinberg::owned (new ParameterWatch);
+		binding.watch = Steinberg::owned (new ParameterWatch (waker));
 		parameter->addDependent (binding.watch);
 	}
 	binding.controls.push_back (control);
@@ -609,9 +617,12 @@ void VST3Editor::updateControls (ParamID /*id*/, Binding& binding, CControl* exc
 }
 
 //------------------------------------------------------------------------
-void VST3Editor::onTimer ()
+void VST3Editor::onParametersChanged ()
 {
-	UpdateHandler::instance ()->triggerDeferedUpdates ();
+	// Null once the module's singletons are gone (a host exiting with the
+	// editor open).
+	if (auto* updateHandler = UpdateHandler::instance (false))
+		updateHandler->triggerDeferedUpdates ();
 	std::vector<ParamID> changed;
 	for (auto& entry : bindings)
 		if (entry.second.watch->takeChange ())

@@ -100,8 +100,9 @@ public:
 	const CPoint& getMinSize () const { return minSize; }
 	const CPoint& getMaxSize () const { return maxSize; }
 	double getContentScaleFactor () const { return scaleFactor; }
-	/** Ms between two runs of the UI timer that brings parameter changes to
-	    the controls. */
+	/** Ms between two looks for parameter changes where the platform has
+	    no way to be woken from another thread (elsewhere changes wake the
+	    UI thread and nothing runs while idle). */
 	static constexpr uint32_t kUpdateInterval = 20;
 
 	//--- IPlugView ---
@@ -168,8 +169,9 @@ private:
 	    whose change it was. */
 	void updateControls (Steinberg::Vst::ParamID id, Binding& binding, CControl* except = nullptr);
 	void updateControl (CControl* control, Steinberg::Vst::Parameter& parameter);
-	/** The UI timer: deferred updates, then the controls of changed parameters. */
-	void onTimer ();
+	/** On the UI thread after a parameter changed: deferred updates, then
+	    the controls of changed parameters. */
+	void onParametersChanged ();
 	void resizeFrameTo (const CPoint& points);
 	CPoint pointsOf (const Steinberg::ViewRect& rect) const;
 	Steinberg::ViewRect pixelsOf (const CPoint& points) const;
@@ -180,7 +182,7 @@ private:
 	std::string templateName;
 	VST3EditorDelegate* delegate {nullptr};
 	CFrame* frame {nullptr};
-	SharedPointer<CVSTGUITimer> timer;
+	SharedPointer<IPlatformWaker> waker;
 	std::unique_ptr<ControlWatch> controlWatch;
 	std::map<Steinberg::Vst::ParamID, Binding> bindings;
 	/** Watches the update handler may still be calling on another thread

@@ -6,14 +6,9 @@
 //------------------------------------------------------------------------
 #pragma once
 
-#include "vst3host/componenthandler.h"
+#include "vst3host/editoropener.h"
 #include "vst3host/module.h"
-#include "vst3host/plugin.h"
 #include "vst3host/win32/hostwindow.h"
-
-#include "pluginterfaces/base/smartpointer.h"
-#include "pluginterfaces/gui/iplugview.h"
-#include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <chrono>
 #include <cstdio>
@@ -50,15 +45,15 @@ public:
 	EditorHost& operator= (const EditorHost&) = delete;
 
 	HostWindow& window () const { return *hostWindow; }
-	Steinberg::IPlugView* view () const { return plugView; }
-	Steinberg::Vst::IEditController* controller () const { return editController; }
-	const std::vector<Edit>& edits () const { return handler->edits (); }
-	void clearEdits () { handler->clearEdits (); }
+	Steinberg::IPlugView* view () const { return editor->view (); }
+	Steinberg::Vst::IEditController* controller () const { return editor->controller (); }
+	const std::vector<Edit>& edits () const { return editor->edits (); }
+	void clearEdits () { editor->clearEdits (); }
 
 	/** The scale factor the view accepted (1 when it has no content scaling). */
-	double scale () const { return acceptedScale; }
+	double scale () const { return editor->scale (); }
 	/** The view's size as it last reported or asked for it. */
-	Steinberg::ViewRect viewSize () const { return size; }
+	Steinberg::ViewRect viewSize () const { return editor->viewSize (); }
 
 	/** Handles the thread's messages (the editor's paints, input and
 	    timers) for the given time. */
@@ -72,30 +67,17 @@ public:
 
 	/** Takes the view out of the window and releases it (the destructor
 	    does it too). */
-	void closeView ();
+	void closeView () { editor->closeView (); }
 
 	/** The window's close button was pressed. */
 	bool closeRequested () const { return hostWindow->closeRequested (); }
 
-	/** IPlugFrame::resizeView: the window takes the new size, then the view. */
-	Steinberg::tresult resizeView (Steinberg::IPlugView* view, Steinberg::ViewRect* newSize);
-
 private:
-	class Frame;
-
 	EditorHost () = default;
 	void onUserResize ();
 
-	std::unique_ptr<Plugin> plugin;
-	Steinberg::IPtr<Steinberg::Vst::IEditController> editController;
-	ComponentHandler* handler {nullptr};
-	Frame* frame {nullptr};
+	std::unique_ptr<EditorOpener> editor;
 	std::unique_ptr<HostWindow> hostWindow;
-	Steinberg::IPlugView* plugView {nullptr};
-	Steinberg::ViewRect size;
-	double acceptedScale {1.0};
-	bool attached {false};
-	bool inResize {false};
 };
 
 } // namespace vst3host

@@ -43,6 +43,8 @@ public:
 	/** A view holds the keyboard focus (a text being edited): the window
 	    asks its host for every key, Tab and Return and Escape too. */
 	virtual bool platformWantsAllKeys () const { return false; }
+	/** The host's top-level window became active or inactive (XEmbed). */
+	virtual void platformOnWindowActivate (bool /*state*/) {}
 };
 
 /** Which kind of window to make. */

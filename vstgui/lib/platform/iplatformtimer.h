@@ -22,4 +22,16 @@ public:
 	virtual bool stop () = 0;
 };
 
+/** Calls its function on the UI thread soon after wake (), which any thread
+    may call: work announced from other threads, with nothing running while
+    nothing is announced (where the platform can). */
+class IPlatformWaker : public CBaseObject
+{
+public:
+	/** Any thread; never blocks. */
+	virtual void wake () = 0;
+	/** UI thread: the function is not called any more. */
+	virtual void stop () = 0;
+};
+
 } // namespace VSTGUI

@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------
 #include "platformfactory.h"
 
+#include <atomic>
 #include <cstdio>
 
 #if defined(_WIN32)
@@ -14,12 +15,10 @@ namespace VSTGUI {
 
 namespace {
 
-std::unique_ptr<IPlatformFactory>& factoryInstance ()
-{
-	static std::unique_ptr<IPlatformFactory> instance;
-	return instance;
-}
-
+// Plain pointers and counts, no static objects: a host that calls exit ()
+// with the module loaded runs the module's static destructors first and may
+// then still call ModuleExit, which must find nothing destroyed twice.
+IPlatformFactory* factoryInstance = nullptr;
 int32_t initCount = 0;
 
 #if defined(_WIN32)
@@ -51,7 +50,51 @@ std::FILE* openForReading (const std::string& path)
 #endif
 }
 
+//------------------------------------------------------------------------
+class PollingWaker : public IPlatformWaker, private IPlatformTimerCallback
+{
+public:
+	explicit PollingWaker (std::function<void ()> f) : onWake (std::move (f)) {}
+	bool start (IPlatformFactory& factory, uint32_t interval)
+	{
+		timer = factory.createTimer (this);
+		return timer && timer->start (interval);
+	}
+	void wake () override { pending.store (true, std::memory_order_release); }
+	void stop () override
+	{
+		if (timer)
+			timer->stop ();
+		timer = nullptr;
+		onWake = nullptr;
+	}
+
+private:
+	void fire () override
+	{
+		if (pending.exchange (false, std::memory_order_acq_rel) && onWake)
+		{
+			auto guard = shared (this);
+			onWake ();
+		}
+	}
+
+	std::function<void ()> onWake;
+	std::atomic<bool> pending {false};
+	SharedPointer<IPlatformTimer> timer;
+};
+
 } // namespace
+
+//------------------------------------------------------------------------
+SharedPointer<IPlatformWaker> IPlatformFactory::createWaker (std::function<void ()> onWake,
+                                                             uint32_t pollInterval)
+{
+	auto waker = makeOwned<PollingWaker> (std::move (onWake));
+	if (!waker->start (*this, pollInterval))
+		return nullptr;
+	return waker;
+}
 
 //------------------------------------------------------------------------
 void IPlatformFactory::setResourceBasePath (const UTF8String& path)
@@ -86,24 +129,27 @@ bool IPlatformFactory::readResource (const UTF8String& name, std::string& bytes)
 //------------------------------------------------------------------------
 void initPlatform (void* instance)
 {
-	if (initCount++ == 0 && !factoryInstance ())
-		factoryInstance () = createPlatformFactory (instance);
+	if (initCount++ == 0 && !factoryInstance)
+		factoryInstance = createPlatformFactory (instance).release ();
 }
 
 //------------------------------------------------------------------------
 void exitPlatform ()
 {
 	if (initCount > 0 && --initCount == 0)
-		factoryInstance ().reset ();
+	{
+		// The platform's factory closes what the host left open.
+		delete factoryInstance;
+		factoryInstance = nullptr;
+	}
 }
 
 //------------------------------------------------------------------------
 IPlatformFactory& getPlatformFactory ()
 {
-	auto& instance = factoryInstance ();
-	if (!instance)
-		instance = createPlatformFactory (nullptr);
-	return *instance;
+	if (!factoryInstance)
+		factoryInstance = createPlatformFactory (nullptr).release ();
+	return *factoryInstance;
 }
 
 } // namespace VSTGUI

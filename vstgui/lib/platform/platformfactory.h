@@ -9,6 +9,7 @@
 #include "iplatformframe.h"
 #include "iplatformtimer.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,10 @@ public:
 	                                                   PlatformType type, double scaleFactor) = 0;
 	virtual bool isPlatformTypeSupported (PlatformType type) const = 0;
 	virtual SharedPointer<IPlatformTimer> createTimer (IPlatformTimerCallback* callback) = 0;
+	/** A waker calling onWake on the UI thread. This one looks for wake ()
+	    calls with a timer every pollInterval ms; a platform with a way to be
+	    woken from another thread makes one that runs nothing while idle. */
+	virtual SharedPointer<IPlatformWaker> createWaker (std::function<void ()> onWake, uint32_t pollInterval);
 	/** Decodes PNG bytes; null when they are not a valid image. */
 	virtual SharedPointer<IPlatformBitmap> createBitmapFromMemory (const void* data, size_t size,
 	                                                              double scaleFactor) = 0;
@@ -51,7 +56,9 @@ std::unique_ptr<IPlatformFactory> createPlatformFactory (void* instance);
 /** Makes the platform factory (once; later calls only count). instance:
     the module handle on Windows, unused elsewhere. */
 void initPlatform (void* instance);
-/** Undoes one initPlatform; the last one destroys the factory. */
+/** Undoes one initPlatform; the last one destroys the factory, which first
+    closes whatever a host left open (windows, timers, run-loop
+    registrations): the module may be unloaded right after. */
 void exitPlatform ();
 /** The factory made by initPlatform; one is made on first use otherwise. */
 IPlatformFactory& getPlatformFactory ();

@@ -20,6 +20,15 @@ namespace {
 class LinuxFactory : public IPlatformFactory
 {
 public:
+	// The last exitPlatform: the module may be unloaded next, so nothing the
+	// host still holds may lead into it. Editors a host never removed lose
+	// their windows and every run-loop registration here.
+	~LinuxFactory () override
+	{
+		X11::Frame::closeAll ();
+		X11::RunLoop::shutdown ();
+	}
+
 	SharedPointer<IPlatformFrame> createFrame (IPlatformFrameCallback* callback, const CRect& size,
 	                                           void* parent, PlatformType type,
 	                                           double scaleFactor) override
@@ -49,6 +58,18 @@ public:
 		if (X11::RunLoop::get ())
 			return makeOwned<X11::Timer> (callback);
 		return makeOwned<OffscreenTimer> (callback);
+	}
+
+	// With an editor open, parameter changes from any thread wake the host's
+	// loop through an eventfd; nothing runs while nothing changes.
+	SharedPointer<IPlatformWaker> createWaker (std::function<void ()> onWake, uint32_t pollInterval) override
+	{
+		if (X11::RunLoop::get ())
+		{
+			if (auto waker = X11::EventWaker::create (onWake))
+				return waker;
+		}
+		return IPlatformFactory::createWaker (std::move (onWake), pollInterval);
 	}
 
 	SharedPointer<IPlatformBitmap> createBitmapFromMemory (const void* data, size_t size,

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace VSTGUI {
 namespace X11 {
@@ -27,6 +28,34 @@ constexpr uint32_t kDoubleClickTime = 400;
 constexpr int kDoubleClickDistance = 4;
 // Past this many separate dirty rectangles one that holds them all is cheaper.
 constexpr size_t kMaxDirtyRects = 16;
+// A host that has not spoken XEmbed this long after the window was made
+// sends nothing at all: the frame maps its window itself. An embedder that
+// speaks later still gets its way (the flag is only set when it asks).
+constexpr auto kSelfMapDelay = std::chrono::milliseconds (100);
+
+// XEmbed, version 0 (freedesktop.org).
+constexpr uint32_t kXEmbedVersion = 0;
+constexpr uint32_t kXEmbedMapped = 1 << 0;
+enum XEmbedMessage : uint32_t
+{
+	kEmbeddedNotify = 0,
+	kWindowActivate = 1,
+	kWindowDeactivate = 2,
+	kRequestFocus = 3,
+	kFocusIn = 4,
+	kFocusOut = 5,
+};
+
+xcb_atom_t internAtom (xcb_connection_t* connection, const char* name)
+{
+	auto* reply = xcb_intern_atom_reply (
+	    connection, xcb_intern_atom (connection, 0, static_cast<uint16_t> (std::strlen (name)), name), nullptr);
+	const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t (XCB_ATOM_NONE);
+	std::free (reply);
+	return atom;
+}
+
+Frame* firstOpenFrame = nullptr; // no static object: see closeAll
 
 xcb_visualtype_t* findVisual (xcb_connection_t* connection, xcb_visualid_t id)
 {
@@ -104,6 +133,11 @@ bool Frame::open (uint32_t parent)
 	connection = xcb_connect (nullptr, nullptr);
 	if (xcb_connection_has_error (connection))
 		return false;
+	// From here on closeWindow () undoes what was done.
+	nextOpen = firstOpenFrame;
+	if (firstOpenFrame)
+		firstOpenFrame->prevOpen = this;
+	firstOpenFrame = this;
 
 	auto* attributes = xcb_get_window_attributes_reply (
 	    connection, xcb_get_window_attributes (connection, parent), nullptr);
@@ -113,18 +147,33 @@ bool Frame::open (uint32_t parent)
 	std::free (attributes);
 	if (!visual)
 		return false;
+	xembedAtom = internAtom (connection, "_XEMBED");
+	xembedInfoAtom = internAtom (connection, "_XEMBED_INFO");
+	parentWindow = parent;
 
 	window = xcb_generate_id (connection);
 	const uint32_t eventMask = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
 	                           XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
 	                           XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW |
 	                           XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
-	                           XCB_EVENT_MASK_FOCUS_CHANGE;
-	// Depth and visual of the host's window: cairo draws for that visual.
+	                           XCB_EVENT_MASK_FOCUS_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY |
+	                           XCB_EVENT_MASK_PROPERTY_CHANGE;
+	// The window and its _XEMBED_INFO in one grab: an embedder that reads the
+	// property when it sees the window appear finds it, with the window not
+	// yet mapped. Depth and visual of the host's window: cairo draws for that
+	// visual.
+	xcb_grab_server (connection);
 	auto cookie = xcb_create_window_checked (
 	    connection, XCB_COPY_FROM_PARENT, window, parent, 0, 0, static_cast<uint16_t> (pixelWidth ()),
 	    static_cast<uint16_t> (pixelHeight ()), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
 	    XCB_CW_EVENT_MASK, &eventMask);
+	if (xembedInfoAtom != XCB_ATOM_NONE)
+	{
+		const uint32_t info[] = {kXEmbedVersion, 0};
+		xcb_change_property (connection, XCB_PROP_MODE_REPLACE, window, xembedInfoAtom, xembedInfoAtom, 32, 2,
+		                     info);
+	}
+	xcb_ungrab_server (connection);
 	if (xcb_generic_error_t* error = xcb_request_check (connection, cookie))
 	{
 		std::free (error);
@@ -139,16 +188,24 @@ bool Frame::open (uint32_t parent)
 	if (!connectionHandler.start (xcb_get_file_descriptor (connection),
 	                              [this] { handleEventsAndRedraw (true); }))
 		return false;
+	openedAt = std::chrono::steady_clock::now ();
+	// The redraw timer also maps the window for a host that sends nothing.
 	invalidRect (size);
 	if (!redrawTimer.isRunning ())
 		return false;
-	xcb_map_window (connection, window);
 	xcb_flush (connection);
 	return true;
 }
 
 //------------------------------------------------------------------------
-Frame::~Frame () noexcept
+void Frame::closeAll ()
+{
+	while (firstOpenFrame)
+		firstOpenFrame->closeWindow ();
+}
+
+//------------------------------------------------------------------------
+void Frame::closeWindow ()
 {
 	connectionHandler.stop ();
 	redrawTimer.stop ();
@@ -159,8 +216,24 @@ Frame::~Frame () noexcept
 		if (window)
 			xcb_destroy_window (connection, window);
 		xcb_flush (connection);
+		// The frame's own connection, closed here and only here.
 		xcb_disconnect (connection);
+		connection = nullptr;
+		window = 0;
+		if (prevOpen)
+			prevOpen->nextOpen = nextOpen;
+		else if (firstOpenFrame == this)
+			firstOpenFrame = nextOpen;
+		if (nextOpen)
+			nextOpen->prevOpen = prevOpen;
+		prevOpen = nextOpen = nullptr;
 	}
+}
+
+//------------------------------------------------------------------------
+Frame::~Frame () noexcept
+{
+	closeWindow ();
 }
 
 //------------------------------------------------------------------------
@@ -208,6 +281,8 @@ CPoint Frame::toPoints (int16_t x, int16_t y) const
 bool Frame::setSize (const CRect& newSize)
 {
 	size = CRect (0, 0, newSize.getWidth (), newSize.getHeight ());
+	if (!connection)
+		return false;
 	const uint32_t values[] = {static_cast<uint32_t> (pixelWidth ()), static_cast<uint32_t> (pixelHeight ())};
 	xcb_configure_window (connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
 	cairo_xcb_surface_set_size (windowSurface, pixelWidth (), pixelHeight ());
@@ -235,6 +310,8 @@ void Frame::setScaleFactor (double factor)
 //------------------------------------------------------------------------
 void Frame::invalidRect (const CRect& rect)
 {
+	if (!connection)
+		return;
 	CRect r (rect);
 	r.bound (size);
 	if (r.isEmpty ())
@@ -264,8 +341,90 @@ void Frame::invalidRect (const CRect& rect)
 //------------------------------------------------------------------------
 void Frame::takeFocus ()
 {
+	if (!connection)
+		return;
+	// An XEmbed embedder is asked; the X focus is taken as well, since not
+	// every embedder forwards keys (and a host that sends nothing is never
+	// asked).
+	if (embedder)
+		sendXEmbed (kRequestFocus);
 	xcb_set_input_focus (connection, XCB_INPUT_FOCUS_PARENT, window, lastUserTime);
 	xcb_flush (connection);
+}
+
+//------------------------------------------------------------------------
+void Frame::sendXEmbed (uint32_t message, uint32_t detail, uint32_t data1, uint32_t data2)
+{
+	if (!embedder || xembedAtom == XCB_ATOM_NONE)
+		return;
+	xcb_client_message_event_t event {};
+	event.response_type = XCB_CLIENT_MESSAGE;
+	event.format = 32;
+	event.window = embedder;
+	event.type = xembedAtom;
+	event.data.data32[0] = lastUserTime;
+	event.data.data32[1] = message;
+	event.data.data32[2] = detail;
+	event.data.data32[3] = data1;
+	event.data.data32[4] = data2;
+	xcb_send_event (connection, 0, embedder, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*> (&event));
+}
+
+//------------------------------------------------------------------------
+void Frame::setXEmbedFlags (uint32_t flags)
+{
+	if (xembedInfoAtom == XCB_ATOM_NONE)
+		return;
+	const uint32_t info[] = {kXEmbedVersion, flags};
+	xcb_change_property (connection, XCB_PROP_MODE_REPLACE, window, xembedInfoAtom, xembedInfoAtom, 32, 2, info);
+}
+
+//------------------------------------------------------------------------
+void Frame::mapWindow ()
+{
+	mapRequested = true;
+	xcb_map_window (connection, window);
+	xcb_flush (connection);
+}
+
+//------------------------------------------------------------------------
+void Frame::onClientMessage (const xcb_client_message_event_t* event)
+{
+	if (event->type != xembedAtom || event->format != 32)
+		return;
+	switch (event->data.data32[1])
+	{
+		case kEmbeddedNotify:
+			// The embedder maps the window once it wants to be shown.
+			embedder = event->data.data32[3] ? event->data.data32[3] : parentWindow;
+			if (!mapRequested)
+			{
+				mapRequested = true;
+				setXEmbedFlags (kXEmbedMapped);
+				xcb_flush (connection);
+			}
+			break;
+		case kWindowActivate: callback->platformOnWindowActivate (true); break;
+		case kWindowDeactivate: callback->platformOnWindowActivate (false); break;
+		case kFocusIn: callback->platformOnActivate (true); break;
+		case kFocusOut: callback->platformOnActivate (false); break;
+		default: break;
+	}
+}
+
+//------------------------------------------------------------------------
+void Frame::onXEmbedInfoChanged ()
+{
+	// The property is ours, but an embedder may set XEMBED_MAPPED to show us.
+	auto* reply = xcb_get_property_reply (
+	    connection, xcb_get_property (connection, 0, window, xembedInfoAtom, xembedInfoAtom, 0, 2), nullptr);
+	if (!reply)
+		return;
+	const bool wantsMapped = reply->format == 32 && xcb_get_property_value_length (reply) >= 8 &&
+	                         (static_cast<const uint32_t*> (xcb_get_property_value (reply))[1] & kXEmbedMapped);
+	std::free (reply);
+	if (wantsMapped && !mapped)
+		mapWindow ();
 }
 
 //------------------------------------------------------------------------
@@ -277,6 +436,8 @@ void* Frame::getPlatformRepresentation () const
 //------------------------------------------------------------------------
 void Frame::handleEventsAndRedraw (bool readConnection)
 {
+	if (!connection)
+		return;
 	auto guard = shared (this);
 	std::vector<xcb_generic_event_t*> events;
 	while (xcb_generic_event_t* event =
@@ -311,10 +472,13 @@ void Frame::handleEventsAndRedraw (bool readConnection)
 	}
 	if (getNbReference () <= 1)
 		return;
+	// No embedder spoke: the host sends nothing, and the window is shown here.
+	if (!mapRequested && !embedder && std::chrono::steady_clock::now () - openedAt >= kSelfMapDelay)
+		mapWindow ();
 	const bool idle = dirtyRects.empty () && exposedRects.empty ();
 	redraw ();
 	// The timer (not the connection) found nothing to do once more.
-	if (!readConnection && idle && ++idleRedrawTicks >= kIdleRedrawTicks)
+	if (!readConnection && idle && mapRequested && ++idleRedrawTicks >= kIdleRedrawTicks)
 		redrawTimer.stop ();
 }
 
@@ -357,6 +521,25 @@ void Frame::dispatch (const xcb_generic_event_t* event, bool moreMotionFollows)
 			callback->platformOnMouseExited (where, CButtonState (heldButtons (leave->state)));
 			break;
 		}
+		case XCB_CLIENT_MESSAGE:
+			onClientMessage (reinterpret_cast<const xcb_client_message_event_t*> (event));
+			break;
+		case XCB_PROPERTY_NOTIFY:
+		{
+			auto* property = reinterpret_cast<const xcb_property_notify_event_t*> (event);
+			if (property->window == window && property->atom == xembedInfoAtom &&
+			    property->state == XCB_PROPERTY_NEW_VALUE)
+				onXEmbedInfoChanged ();
+			break;
+		}
+		case XCB_MAP_NOTIFY:
+			if (reinterpret_cast<const xcb_map_notify_event_t*> (event)->window == window)
+				mapped = true;
+			break;
+		case XCB_UNMAP_NOTIFY:
+			if (reinterpret_cast<const xcb_unmap_notify_event_t*> (event)->window == window)
+				mapped = false;
+			break;
 		case XCB_KEY_PRESS: onKey (reinterpret_cast<const xcb_key_press_event_t*> (event), true); break;
 		case XCB_KEY_RELEASE: onKey (reinterpret_cast<const xcb_key_press_event_t*> (event), false); break;
 		case XCB_FOCUS_IN:

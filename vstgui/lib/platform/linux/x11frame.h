@@ -6,6 +6,14 @@
 // something was invalidated lately. Views draw into a cairo image (the back
 // buffer) and only what was invalidated is drawn and copied to the window.
 // Sizes are points; the window has scale factor times as many device pixels.
+//
+// Embedding: the window is the client side of XEmbed (version 0). It is made
+// unmapped with its _XEMBED_INFO (flags 0) in one grab of the server, so an
+// embedder that looks at it when it is created finds the property and the
+// window not yet mapped. An embedder that sends XEMBED_EMBEDDED_NOTIFY is
+// asked to map it (XEMBED_MAPPED); one that sets XEMBED_MAPPED maps it too.
+// A host that sends nothing (most hosts) gets the window mapped by the frame
+// itself a moment after it opened (kSelfMapDelay).
 //------------------------------------------------------------------------
 #pragma once
 
@@ -16,6 +24,7 @@
 #include <cairo.h>
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <memory>
 #include <vector>
 
@@ -45,6 +54,14 @@ public:
 	    tests may too). */
 	void handleEventsAndRedraw (bool readConnection = true);
 
+	/** The embedder that spoke XEmbed to the window (0: none so far). */
+	uint32_t getEmbedder () const { return embedder; }
+
+	/** Closes the window of every frame still open (the module is going):
+	    registrations end, the X connection closes; the objects stay for
+	    their owners. */
+	static void closeAll ();
+
 private:
 	Frame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor);
 	bool open (uint32_t parent);
@@ -61,6 +78,12 @@ private:
 	void redraw ();
 	void copyToWindow (const std::vector<CRect>& pixelRects);
 	void releaseSurfaces ();
+	void closeWindow ();
+	void onClientMessage (const xcb_client_message_event_t* event);
+	void onXEmbedInfoChanged ();
+	void setXEmbedFlags (uint32_t flags);
+	void mapWindow ();
+	void sendXEmbed (uint32_t message, uint32_t detail = 0, uint32_t data1 = 0, uint32_t data2 = 0);
 
 	CRect size; // points
 	double scaleFactor;
@@ -77,6 +100,19 @@ private:
 
 	RunLoopEventHandler connectionHandler;
 	RunLoopTimer redrawTimer;
+
+	// XEmbed
+	xcb_window_t parentWindow {0};
+	xcb_atom_t xembedAtom {0};
+	xcb_atom_t xembedInfoAtom {0};
+	xcb_window_t embedder {0};
+	bool mapped {false};
+	bool mapRequested {false}; // by an embedder or by the frame itself
+	std::chrono::steady_clock::time_point openedAt; // for kSelfMapDelay
+
+	// Every frame with an open window, for closeAll.
+	Frame* prevOpen {nullptr};
+	Frame* nextOpen {nullptr};
 
 	// Double clicks: the same button again, soon and near.
 	uint8_t lastPressButton {0};

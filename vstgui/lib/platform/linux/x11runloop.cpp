@@ -3,6 +3,9 @@
 //------------------------------------------------------------------------
 #include "x11runloop.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <atomic>
 
 using namespace Steinberg;
@@ -12,17 +15,18 @@ namespace X11 {
 
 namespace {
 
+// Plain pointers, no static objects: a host that calls exit () with an
+// editor open runs the module's static destructors before it removes the
+// editor, and the removal must still find the loop and the lists intact.
 struct CurrentLoop
 {
-	IPtr<Linux::IRunLoop> loop;
-	int32_t count {0};
+	Linux::IRunLoop* loop; // one reference held
+	int32_t count;
 };
+CurrentLoop currentLoop {nullptr, 0};
 
-CurrentLoop& current ()
-{
-	static CurrentLoop instance;
-	return instance;
-}
+RunLoopTimer* firstRunningTimer = nullptr;
+RunLoopEventHandler* firstRunningHandler = nullptr;
 
 //------------------------------------------------------------------------
 // The reference counting the host sees on our handlers.
@@ -59,26 +63,70 @@ private:
 } // namespace
 
 //------------------------------------------------------------------------
+template <class T>
+void RunLoop::link (T* item, T*& first)
+{
+	item->nextRunning = first;
+	item->prevRunning = nullptr;
+	if (first)
+		first->prevRunning = item;
+	first = item;
+}
+
+template <class T>
+void RunLoop::unlink (T* item, T*& first)
+{
+	if (item->prevRunning)
+		item->prevRunning->nextRunning = item->nextRunning;
+	else if (first == item)
+		first = item->nextRunning;
+	if (item->nextRunning)
+		item->nextRunning->prevRunning = item->prevRunning;
+	item->prevRunning = item->nextRunning = nullptr;
+}
+
+//------------------------------------------------------------------------
 void RunLoop::init (Linux::IRunLoop* runLoop)
 {
-	auto& c = current ();
-	if (runLoop && runLoop != c.loop.get ())
-		c.loop = runLoop; // what registered with the earlier loop keeps it
+	auto& c = currentLoop;
+	if (runLoop && runLoop != c.loop)
+	{
+		// What registered with the earlier loop keeps a reference of its own.
+		runLoop->addRef ();
+		if (c.loop)
+			c.loop->release ();
+		c.loop = runLoop;
+	}
 	++c.count;
 }
 
 //------------------------------------------------------------------------
 void RunLoop::exit ()
 {
-	auto& c = current ();
-	if (c.count > 0 && --c.count == 0)
+	auto& c = currentLoop;
+	if (c.count > 0 && --c.count == 0 && c.loop)
+	{
+		c.loop->release ();
 		c.loop = nullptr;
+	}
 }
 
 //------------------------------------------------------------------------
 Linux::IRunLoop* RunLoop::get ()
 {
-	return current ().loop;
+	return currentLoop.loop;
+}
+
+//------------------------------------------------------------------------
+void RunLoop::shutdown ()
+{
+	while (firstRunningTimer)
+		firstRunningTimer->stop ();
+	while (firstRunningHandler)
+		firstRunningHandler->stop ();
+	if (currentLoop.loop)
+		currentLoop.loop->release ();
+	currentLoop = {nullptr, 0};
 }
 
 //------------------------------------------------------------------------
@@ -116,6 +164,7 @@ bool RunLoopTimer::start (uint32_t milliseconds, std::function<void ()> onTimer)
 	}
 	loop = runLoop;
 	handler = h;
+	RunLoop::link (this, firstRunningTimer);
 	return true;
 }
 
@@ -124,6 +173,7 @@ void RunLoopTimer::stop ()
 {
 	if (!handler)
 		return;
+	RunLoop::unlink (this, firstRunningTimer);
 	auto* h = handler;
 	handler = nullptr;
 	h->armed = false;
@@ -163,6 +213,7 @@ bool RunLoopEventHandler::start (int fd, std::function<void ()> onReadable)
 	}
 	loop = runLoop;
 	handler = h;
+	RunLoop::link (this, firstRunningHandler);
 	return true;
 }
 
@@ -171,12 +222,59 @@ void RunLoopEventHandler::stop ()
 {
 	if (!handler)
 		return;
+	RunLoop::unlink (this, firstRunningHandler);
 	auto* h = handler;
 	handler = nullptr;
 	h->armed = false;
 	loop->unregisterEventHandler (h);
 	loop = nullptr;
 	h->release ();
+}
+
+//------------------------------------------------------------------------
+SharedPointer<EventWaker> EventWaker::create (std::function<void ()> onWake)
+{
+	auto waker = owned (new EventWaker (std::move (onWake)));
+	waker->fd = ::eventfd (0, EFD_NONBLOCK | EFD_CLOEXEC);
+	if (waker->fd < 0)
+		return nullptr;
+	EventWaker* self = waker;
+	if (!waker->handler.start (waker->fd, [self] { self->onReadable (); }))
+		return nullptr;
+	return waker;
+}
+
+//------------------------------------------------------------------------
+EventWaker::~EventWaker () noexcept
+{
+	handler.stop ();
+	if (fd >= 0)
+		::close (fd);
+}
+
+//------------------------------------------------------------------------
+void EventWaker::wake ()
+{
+	const uint64_t one = 1;
+	// A full counter already wakes the loop: a failed write loses nothing.
+	[[maybe_unused]] const auto written = ::write (fd, &one, sizeof (one));
+}
+
+//------------------------------------------------------------------------
+void EventWaker::stop ()
+{
+	handler.stop ();
+	onWake = nullptr;
+}
+
+//------------------------------------------------------------------------
+void EventWaker::onReadable ()
+{
+	uint64_t count = 0;
+	if (::read (fd, &count, sizeof (count)) != sizeof (count) || !onWake)
+		return;
+	auto guard = shared (this);
+	onWake ();
 }
 
 //------------------------------------------------------------------------

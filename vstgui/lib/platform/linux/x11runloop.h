@@ -19,6 +19,9 @@
 namespace VSTGUI {
 namespace X11 {
 
+class RunLoopTimer;
+class RunLoopEventHandler;
+
 class RunLoop
 {
 public:
@@ -28,6 +31,17 @@ public:
 	static void exit ();
 	/** The current loop; null when no editor is open. */
 	static Steinberg::Linux::IRunLoop* get ();
+	/** The module is going: every timer and descriptor still registered is
+	    unregistered and the loop let go, whatever the count. */
+	static void shutdown ();
+
+private:
+	friend class RunLoopTimer;
+	friend class RunLoopEventHandler;
+	template <class T>
+	static void link (T* item, T*& first);
+	template <class T>
+	static void unlink (T* item, T*& first);
 };
 
 //------------------------------------------------------------------------
@@ -46,9 +60,13 @@ public:
 	bool isRunning () const { return handler != nullptr; }
 
 private:
+	friend class RunLoop;
 	class Handler;
 	Steinberg::IPtr<Steinberg::Linux::IRunLoop> loop;
 	Handler* handler {nullptr};
+	// The running ones, for shutdown.
+	RunLoopTimer* prevRunning {nullptr};
+	RunLoopTimer* nextRunning {nullptr};
 };
 
 //------------------------------------------------------------------------
@@ -66,9 +84,34 @@ public:
 	bool isRunning () const { return handler != nullptr; }
 
 private:
+	friend class RunLoop;
 	class Handler;
 	Steinberg::IPtr<Steinberg::Linux::IRunLoop> loop;
 	Handler* handler {nullptr};
+	RunLoopEventHandler* prevRunning {nullptr};
+	RunLoopEventHandler* nextRunning {nullptr};
+};
+
+//------------------------------------------------------------------------
+/** A waker on the host's run loop: an eventfd registered as an event
+    handler, written by wake () on any thread. Nothing runs while idle. */
+class EventWaker : public IPlatformWaker
+{
+public:
+	/** Null when there is no run loop or no eventfd. */
+	static SharedPointer<EventWaker> create (std::function<void ()> onWake);
+	~EventWaker () noexcept override;
+
+	void wake () override;
+	void stop () override;
+
+private:
+	explicit EventWaker (std::function<void ()> f) : onWake (std::move (f)) {}
+	void onReadable ();
+
+	std::function<void ()> onWake;
+	int fd {-1};
+	RunLoopEventHandler handler;
 };
 
 //------------------------------------------------------------------------

@@ -8,12 +8,60 @@
 #include "wicoffscreenframe.h"
 #include "win32frame.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cwchar>
 #include <memory>
 #include <vector>
 
 namespace VSTGUI {
+
+//------------------------------------------------------------------------
+namespace {
+// Posted to the hidden window by a waker, from any thread.
+constexpr UINT kWakeMessage = WM_APP + 1;
+} // namespace
+
+//------------------------------------------------------------------------
+class Win32Waker : public IPlatformWaker
+{
+public:
+	Win32Waker (Win32Factory* factory, HWND window, std::function<void ()> f)
+	: factory (factory), window (window), onWake (std::move (f))
+	{
+	}
+
+	void wake () override
+	{
+		// One message until it is handled: a burst of changes posts once.
+		if (!pending.exchange (true, std::memory_order_acq_rel))
+			PostMessageW (window, kWakeMessage, 0, 0);
+	}
+	void stop () override
+	{
+		if (factory)
+			factory->removeWaker (this);
+		factory = nullptr;
+		onWake = nullptr;
+	}
+	/** UI thread: calls the function when woken since the last call. */
+	bool callIfWoken ()
+	{
+		if (!pending.exchange (false, std::memory_order_acq_rel) || !onWake)
+			return false;
+		auto guard = shared (this);
+		onWake ();
+		return true;
+	}
+	void detach () { factory = nullptr; }
+
+private:
+	Win32Factory* factory;
+	const HWND window;
+	std::function<void ()> onWake;
+	std::atomic<bool> pending {false};
+};
+
 
 //------------------------------------------------------------------------
 std::unique_ptr<IPlatformFactory> createPlatformFactory (void* instance)
@@ -85,6 +133,9 @@ Win32Factory::~Win32Factory ()
 		entry.second->detach ();
 	}
 	timers.clear ();
+	for (Win32Waker* waker : wakers)
+		waker->detach ();
+	wakers.clear ();
 	if (timerWindow)
 	{
 		DestroyWindow (timerWindow);
@@ -182,7 +233,35 @@ SharedPointer<IPlatformBitmap> Win32Factory::createBitmapFromMemory (const void*
 }
 
 //------------------------------------------------------------------------
-UINT_PTR Win32Factory::startTimer (Win32Timer* timer, uint32_t milliseconds)
+SharedPointer<IPlatformWaker> Win32Factory::createWaker (std::function<void ()> onWake, uint32_t pollInterval)
+{
+	if (!makeTimerWindow ())
+		return IPlatformFactory::createWaker (std::move (onWake), pollInterval);
+	auto waker = makeOwned<Win32Waker> (this, timerWindow, std::move (onWake));
+	wakers.push_back (waker);
+	return waker;
+}
+
+//------------------------------------------------------------------------
+void Win32Factory::removeWaker (Win32Waker* waker)
+{
+	wakers.erase (std::remove (wakers.begin (), wakers.end (), waker), wakers.end ());
+}
+
+//------------------------------------------------------------------------
+uint32_t Win32Factory::callWokenWakers ()
+{
+	// A waker's function may stop it or another one: walk a copy.
+	const auto current = wakers;
+	uint32_t called = 0;
+	for (Win32Waker* waker : current)
+		if (std::find (wakers.begin (), wakers.end (), waker) != wakers.end () && waker->callIfWoken ())
+			++called;
+	return called;
+}
+
+//------------------------------------------------------------------------
+bool Win32Factory::makeTimerWindow ()
 {
 	if (!timerWindow)
 	{
@@ -200,9 +279,17 @@ UINT_PTR Win32Factory::startTimer (Win32Timer* timer, uint32_t milliseconds)
 		timerWindow = CreateWindowExW (0, timerClassName.c_str (), L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
 		                               nullptr, instance, nullptr);
 		if (!timerWindow)
-			return 0;
+			return false;
 		SetWindowLongPtrW (timerWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR> (this));
 	}
+	return true;
+}
+
+//------------------------------------------------------------------------
+UINT_PTR Win32Factory::startTimer (Win32Timer* timer, uint32_t milliseconds)
+{
+	if (!makeTimerWindow ())
+		return 0;
 	const UINT_PTR id = nextTimerId++;
 	if (!SetTimer (timerWindow, id, milliseconds, nullptr))
 		return 0;
@@ -244,7 +331,7 @@ uint32_t Win32Factory::fireAllTimers ()
 		fireTimer (id);
 		++fired;
 	}
-	return fired;
+	return fired + callWokenWakers ();
 }
 
 //------------------------------------------------------------------------
@@ -263,11 +350,16 @@ uint32_t countRunningOffscreenTimers ()
 LRESULT CALLBACK Win32Factory::timerWindowProc (HWND window, UINT message, WPARAM wParam,
                                                 LPARAM lParam)
 {
-	if (message == WM_TIMER)
+	if (message == WM_TIMER || message == kWakeMessage)
 	{
 		if (auto* factory =
 		        reinterpret_cast<Win32Factory*> (GetWindowLongPtrW (window, GWLP_USERDATA)))
-			factory->fireTimer (wParam);
+		{
+			if (message == WM_TIMER)
+				factory->fireTimer (wParam);
+			else
+				factory->callWokenWakers ();
+		}
 		return 0;
 	}
 	return DefWindowProcW (window, message, wParam, lParam);

@@ -14,6 +14,7 @@
 namespace VSTGUI {
 
 class Win32Timer;
+class Win32Waker;
 
 class Win32Factory : public IPlatformFactory
 {
@@ -26,6 +27,9 @@ public:
 	                                           double scaleFactor) override;
 	bool isPlatformTypeSupported (PlatformType type) const override;
 	SharedPointer<IPlatformTimer> createTimer (IPlatformTimerCallback* callback) override;
+	/** A message posted to the hidden window wakes the UI thread: nothing
+	    runs while nothing changes. */
+	SharedPointer<IPlatformWaker> createWaker (std::function<void ()> onWake, uint32_t pollInterval) override;
 	SharedPointer<IPlatformBitmap> createBitmapFromMemory (const void* data, size_t size,
 	                                                      double scaleFactor) override;
 
@@ -39,13 +43,17 @@ public:
 	UINT_PTR startTimer (Win32Timer* timer, uint32_t milliseconds);
 	void stopTimer (UINT_PTR id);
 	/** Fires every running timer once, in the order they were started,
-	    without waiting for their time: tests pump them by hand. */
+	    without waiting for their time, and calls the wakers woken since:
+	    tests pump them by hand. */
 	uint32_t fireAllTimers ();
+	void removeWaker (Win32Waker* waker);
 	uint32_t countRunningTimers () const { return static_cast<uint32_t> (timers.size ()); }
 
 private:
 	static LRESULT CALLBACK timerWindowProc (HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 	void fireTimer (UINT_PTR id);
+	bool makeTimerWindow ();
+	uint32_t callWokenWakers ();
 
 	HINSTANCE instance;
 	ComPtr<ID2D1Factory> d2dFactory;
@@ -61,6 +69,7 @@ private:
 	HWND timerWindow {nullptr};
 	std::wstring timerClassName;
 	std::map<UINT_PTR, Win32Timer*> timers;
+	std::vector<Win32Waker*> wakers; // started and not stopped
 	UINT_PTR nextTimerId {1};
 };
 

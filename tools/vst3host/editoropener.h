@@ -1,0 +1,107 @@
+//------------------------------------------------------------------------
+// What opening a plug-in's editor takes on every platform: the plug-in
+// created, the controller following the processor's state, a component
+// handler recording the edits, the view made for the platform's window
+// type, given the host's IPlugFrame and asked for the content scale, its
+// size read. The Linux and the Windows editor hosts add the window (and on
+// Linux the run loop) around it.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "vst3host/componenthandler.h"
+#include "vst3host/module.h"
+#include "vst3host/plugin.h"
+
+#include "pluginterfaces/base/smartpointer.h"
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivsteditcontroller.h"
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vst3host {
+
+class EditorOpener
+{
+public:
+	struct Options
+	{
+		/** The platform type the view must support and is attached with. */
+		Steinberg::FIDString platformType = nullptr;
+		/** The content scale factor handed to the view before it opens. */
+		double scale = 1.0;
+		/** Where each edit is printed, or null. */
+		std::FILE* editLog = nullptr;
+		/** What the host's IPlugFrame also answers (Linux::IRunLoop), or null;
+		    it must outlive the opener. */
+		Steinberg::FUnknown* frameExtras = nullptr;
+	};
+
+	/** Every step up to (not including) attached. Null, with error filled,
+	    when one fails. The module must outlive the opener. */
+	static std::unique_ptr<EditorOpener> open (const Module& module, const Options& options,
+	                                           std::string& error);
+	/** Closes the view, then terminates the controller and releases the
+	    processor and the handler. */
+	~EditorOpener ();
+
+	EditorOpener (const EditorOpener&) = delete;
+	EditorOpener& operator= (const EditorOpener&) = delete;
+
+	/** What the host's window does when the view asks for a new size (before
+	    the view is told its size). Set once the window exists. */
+	void setWindowResizer (std::function<void (int width, int height)> resizer)
+	{
+		windowResizer = std::move (resizer);
+	}
+
+	/** IPlugView::attached with the host's window. */
+	bool attach (void* parent, std::string& error);
+	/** removed, then attached again on the same view (as hosts do when they
+	    hide and show an editor's window). */
+	bool reattach (void* parent, std::string& error);
+	/** Lets go of everything without a call to the plug-in: the view stays
+	    attached, nothing is terminated or released, as a host does that
+	    releases the module with an editor still open. */
+	void abandon ();
+	/** removed (when attached), setFrame (null), release; the view is gone. */
+	void closeView ();
+
+	Steinberg::IPlugView* view () const { return plugView; }
+	Steinberg::Vst::IEditController* controller () const { return editController; }
+	const std::vector<Edit>& edits () const { return handler->edits (); }
+	void clearEdits () { handler->clearEdits (); }
+	/** The scale factor the view accepted (1 when it has no content scaling). */
+	double scale () const { return acceptedScale; }
+	/** The view's size as it last reported or asked for it. */
+	Steinberg::ViewRect viewSize () const { return size; }
+
+	/** IPlugFrame::resizeView: the window takes the new size, then the view. */
+	Steinberg::tresult resizeView (Steinberg::IPlugView* view, Steinberg::ViewRect* newSize);
+	/** The user dragged the window to this size: the view's constraint
+	    applies (the window takes the result when it differs), then the view
+	    takes it. Nothing happens when the view cannot resize. */
+	void userResized (int width, int height);
+
+private:
+	class Frame;
+
+	EditorOpener () = default;
+
+	std::unique_ptr<Plugin> plugin;
+	Steinberg::IPtr<Steinberg::Vst::IEditController> editController;
+	ComponentHandler* handler {nullptr};
+	Frame* frame {nullptr};
+	Steinberg::IPlugView* plugView {nullptr};
+	Steinberg::FIDString platformType {nullptr};
+	std::function<void (int, int)> windowResizer;
+	Steinberg::ViewRect size;
+	double acceptedScale {1.0};
+	bool attached {false};
+	bool inResize {false};
+};
+
+} // namespace vst3host
