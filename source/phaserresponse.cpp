@@ -31,17 +31,26 @@ PhaserResponseState phaserRestingResponse (const ParamState& values, double samp
 //------------------------------------------------------------------------
 double phaserMagnitude (const PhaserResponseState& state, int channel, double hz)
 {
+	const double angle = -2. * PhaserMap::kPi * hz / state.sampleRate;
+	return phaserMagnitude (state, channel, std::cos (angle), std::sin (angle));
+}
+
+//------------------------------------------------------------------------
+double phaserMagnitude (const PhaserResponseState& state, int channel, double delayRe, double delayIm)
+{
 	using Complex = std::complex<double>;
+	// Quotients written out: the library's division guards against
+	// infinities that cannot occur here, at several times the cost.
+	auto divide = [] (const Complex& a, const Complex& b) { return a * std::conj (b) / std::norm (b); };
 	const double f = PhaserMap::allpassCoefficient (PhaserMap::filterScale (state.sampleRate),
 	                                                state.sweepHz[channel != 0 ? 1 : 0]);
-	// One sample's delay at hz.
-	const Complex delay = std::polar (1., -2. * PhaserMap::kPi * hz / state.sampleRate);
-	const Complex stage = (f - delay) / (1. - f * delay);
+	const Complex delay (delayRe, delayIm);
+	const Complex stage = divide (f - delay, 1. - f * delay);
 	const Complex section = stage * stage;
 	const Complex chain = section * section * section;
-	const Complex wet = chain / (1. - state.feedbackGain * delay * chain);
+	const Complex wet = divide (chain, 1. - state.feedbackGain * delay * chain);
 	const Complex out = ((1. - state.wetShare) + state.wetShare * wet) * state.levelGain;
-	return std::abs (out);
+	return std::sqrt (std::norm (out));
 }
 
 } // namespace Vst

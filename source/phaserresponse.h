@@ -88,5 +88,10 @@ PhaserResponseState phaserRestingResponse (const ParamState& values, double samp
     mixed with the dry signal, times the level. */
 double phaserMagnitude (const PhaserResponseState& state, int channel, double hz);
 
+/** The same with the delay of one sample at the frequency given as the unit
+    phasor exp (-j 2 pi hz / sampleRate), for a caller that keeps them: a
+    display draws the same frequencies many times. */
+double phaserMagnitude (const PhaserResponseState& state, int channel, double delayRe, double delayIm);
+
 } // namespace Vst
 } // namespace Steinberg

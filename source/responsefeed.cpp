@@ -9,6 +9,7 @@
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Steinberg {
 namespace Vst {
@@ -149,8 +150,25 @@ PhaserResponseState PhaserResponseFeed::currentState () const
 void PhaserResponseFeed::getGains (int curve, const double* hz, double* gains, size_t count) const
 {
 	const PhaserResponseState state = currentState ();
+	if (count == 0)
+		return;
+	if (delayRe.size () != count || delaysFirstHz != hz[0] || delaysLastHz != hz[count - 1] ||
+	    delaysSampleRate != state.sampleRate)
+	{
+		delayRe.resize (count);
+		delayIm.resize (count);
+		for (size_t i = 0; i < count; ++i)
+		{
+			const double angle = -2. * PhaserMap::kPi * hz[i] / state.sampleRate;
+			delayRe[i] = std::cos (angle);
+			delayIm[i] = std::sin (angle);
+		}
+		delaysFirstHz = hz[0];
+		delaysLastHz = hz[count - 1];
+		delaysSampleRate = state.sampleRate;
+	}
 	for (size_t i = 0; i < count; ++i)
-		gains[i] = phaserMagnitude (state, curve, hz[i]);
+		gains[i] = phaserMagnitude (state, curve, delayRe[i], delayIm[i]);
 }
 
 //------------------------------------------------------------------------

@@ -23,6 +23,39 @@ constexpr GridLine kFrequencyLines[] = {
     {2000., nullptr}, {5000., nullptr}, {10000., "10k"},
 };
 
+// Marks the points of points[first..last] that a polyline needs to stay
+// within tolerance of all of them (Ramer-Douglas-Peucker): a smooth curve
+// keeps a small share of its points, and stroking costs per point.
+void markNeeded (const std::vector<CPoint>& points, size_t first, size_t last, double tolerance,
+                 std::vector<bool>& needed)
+{
+	if (last <= first + 1)
+		return;
+	const CPoint& a = points[first];
+	const CPoint& b = points[last];
+	const double dx = b.x - a.x;
+	const double dy = b.y - a.y;
+	const double length = std::sqrt (dx * dx + dy * dy);
+	double farthest = -1.;
+	size_t at = first;
+	for (size_t i = first + 1; i < last; ++i)
+	{
+		const double distance =
+		    length > 0. ? std::fabs (dy * (points[i].x - a.x) - dx * (points[i].y - a.y)) / length
+		                : std::hypot (points[i].x - a.x, points[i].y - a.y);
+		if (distance > farthest)
+		{
+			farthest = distance;
+			at = i;
+		}
+	}
+	if (farthest <= tolerance)
+		return;
+	needed[at] = true;
+	markNeeded (points, first, at, tolerance, needed);
+	markNeeded (points, at, last, tolerance, needed);
+}
+
 } // namespace
 
 //------------------------------------------------------------------------
@@ -156,10 +189,13 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 		// One point per device pixel across the plot.
 		const double scale = std::max (1., context->getScaleFactor ());
 		const size_t count = static_cast<size_t> (std::ceil (plot.getWidth () * scale)) + 1;
-		frequencies.resize (count);
+		if (frequencies.size () != count)
+		{
+			frequencies.resize (count);
+			for (size_t i = 0; i < count; ++i)
+				frequencies[i] = kLowHz * std::pow (kHighHz / kLowHz, static_cast<double> (i) / (count - 1));
+		}
 		gains.resize (count);
-		for (size_t i = 0; i < count; ++i)
-			frequencies[i] = kLowHz * std::pow (kHighHz / kLowHz, static_cast<double> (i) / (count - 1));
 		// Far enough outside the plot that a clamped line never shows its end.
 		const double floorDb = minDb - 6.;
 		const double ceilingDb = maxDb + 6.;
@@ -169,16 +205,26 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 		for (int curve = curves - 1; curve >= 0; --curve)
 		{
 			source->getGains (curve, frequencies.data (), gains.data (), count);
-			path.clear ();
+			points.resize (count);
 			for (size_t i = 0; i < count; ++i)
 			{
 				const double db = gains[i] > 0. ? 20. * std::log10 (gains[i]) : floorDb;
-				const CPoint p (plot.left + plot.getWidth () * static_cast<double> (i) / (count - 1),
-				                yOfDb (std::clamp (std::isfinite (db) ? db : floorDb, floorDb, ceilingDb)));
-				if (i == 0)
-					path.beginSubpath (p);
+				points[i] = CPoint (plot.left + plot.getWidth () * static_cast<double> (i) / (count - 1),
+				                    yOfDb (std::clamp (std::isfinite (db) ? db : floorDb, floorDb, ceilingDb)));
+			}
+			// A tenth of a device pixel off at most.
+			needed.assign (count, false);
+			needed.front () = needed.back () = true;
+			markNeeded (points, 0, count - 1, 0.1 / scale, needed);
+			path.clear ();
+			for (size_t i = 0; i < count; ++i)
+			{
+				if (!needed[i])
+					continue;
+				if (path.isEmpty ())
+					path.beginSubpath (points[i]);
 				else
-					path.addLine (p);
+					path.addLine (points[i]);
 			}
 			context->setFrameColor (curveColor[curve]);
 			context->drawGraphicsPath (path, kDrawStroked);

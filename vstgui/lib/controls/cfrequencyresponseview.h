@@ -82,6 +82,8 @@ private:
 	// Kept between draws: an animating display builds them 30 times a second.
 	std::vector<double> frequencies;
 	std::vector<double> gains;
+	std::vector<CPoint> points;
+	std::vector<bool> needed;
 	CGraphicsPath path;
 };
 

@@ -231,7 +231,8 @@ void CairoDrawContext::drawGraphicsPath (const CGraphicsPath& path, CDrawStyle s
 	}
 	cairo_save (cr);
 	cairo_set_fill_rule (cr, CAIRO_FILL_RULE_EVEN_ODD);
-	cairo_set_line_join (cr, CAIRO_LINE_JOIN_ROUND);
+	// Bevelled: a round join costs an arc at every point of a long curve.
+	cairo_set_line_join (cr, CAIRO_LINE_JOIN_BEVEL);
 	fillOrStroke (style);
 	cairo_restore (cr);
 }
