@@ -74,6 +74,9 @@ std::unique_ptr<EditorHost> EditorHost::open (const Module& module, const Option
 		error = "the controller cannot be created";
 		return nullptr;
 	}
+	// As many hosts do: each side talks to a proxy of the host's.
+	host->connection = std::make_unique<Connection> (host->plugin->component (), host->editController,
+	                                                 Connection::Kind::kProxy);
 	// As a host does after creating both: the controller follows the processor's state.
 	std::vector<uint8_t> state;
 	if (host->plugin->getState (state) == kResultOk)
@@ -167,6 +170,7 @@ EditorHost::~EditorHost ()
 	}
 	if (editController)
 	{
+		connection.reset ();
 		editController->setComponentHandler (nullptr);
 		editController->terminate ();
 		editController = nullptr;

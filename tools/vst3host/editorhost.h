@@ -10,6 +10,7 @@
 #include "vst3host/hostrunloop.h"
 #include "vst3host/hostwindow.h"
 #include "vst3host/module.h"
+#include "vst3host/connection.h"
 #include "vst3host/plugin.h"
 
 #include "pluginterfaces/base/smartpointer.h"
@@ -54,6 +55,9 @@ public:
 	Steinberg::IPlugView* view () const { return plugView; }
 	Steinberg::Vst::IEditController* controller () const { return editController; }
 	const std::vector<Edit>& edits () const { return handler->edits (); }
+	/** The processor, connected to the controller through the host's proxies. */
+	Plugin& processor () const { return *plugin; }
+	ComponentHandler& componentHandler () const { return *handler; }
 	void clearEdits () { handler->clearEdits (); }
 
 	/** The scale factor the view accepted (1 when it has no content scaling). */
@@ -83,6 +87,7 @@ private:
 	void onWindowEvents ();
 
 	std::unique_ptr<Plugin> plugin;
+	std::unique_ptr<Connection> connection;
 	Steinberg::IPtr<Steinberg::Vst::IEditController> editController;
 	ComponentHandler* handler {nullptr};
 	RunLoop* loop {nullptr};

@@ -8,6 +8,7 @@
 
 #include "vst3host/componenthandler.h"
 #include "vst3host/module.h"
+#include "vst3host/connection.h"
 #include "vst3host/plugin.h"
 #include "vst3host/win32/hostwindow.h"
 
@@ -53,6 +54,9 @@ public:
 	Steinberg::IPlugView* view () const { return plugView; }
 	Steinberg::Vst::IEditController* controller () const { return editController; }
 	const std::vector<Edit>& edits () const { return handler->edits (); }
+	/** The processor, connected to the controller through the host's proxies. */
+	Plugin& processor () const { return *plugin; }
+	ComponentHandler& componentHandler () const { return *handler; }
 	void clearEdits () { handler->clearEdits (); }
 
 	/** The scale factor the view accepted (1 when it has no content scaling). */
@@ -87,6 +91,7 @@ private:
 	void onUserResize ();
 
 	std::unique_ptr<Plugin> plugin;
+	std::unique_ptr<Connection> connection;
 	Steinberg::IPtr<Steinberg::Vst::IEditController> editController;
 	ComponentHandler* handler {nullptr};
 	Frame* frame {nullptr};
