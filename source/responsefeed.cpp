@@ -180,5 +180,11 @@ bool PhaserResponseFeed::getBand (double& lowHz, double& highHz) const
 	return highHz > lowHz;
 }
 
+//------------------------------------------------------------------------
+bool PhaserResponseFeed::isDimmed () const
+{
+	return controller.getParamNormalized (kBypassId) > 0.5;
+}
+
 } // namespace Vst
 } // namespace Steinberg

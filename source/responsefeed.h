@@ -59,6 +59,8 @@ public:
 	int getNumCurves () const override { return 2; }
 	void getGains (int curve, const double* hz, double* gains, size_t count) const override;
 	bool getBand (double& lowHz, double& highHz) const override;
+	/** Bypass on: the curves are not what is heard. */
+	bool isDimmed () const override;
 
 	//--- IViewListener ---
 	void viewWillDelete (VSTGUI::CView* view) override;

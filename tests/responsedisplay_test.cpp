@@ -185,6 +185,12 @@ TEST (ResponseDisplayTest, AnimatesWhileTheEngineRunsAndRestsWhenItStops)
 		VSTGUI::CRect dirty = t.editor->image ()->getDirtyRect ();
 		EXPECT_EQ (dirty.bound (rect), rect);
 
+		// Bypass on: the curves stand for nothing heard.
+		EXPECT_FALSE (t.feed->isDimmed ());
+		t.controller->setParamNormalized (kBypassId, 1.);
+		EXPECT_TRUE (t.feed->isDimmed ());
+		t.controller->setParamNormalized (kBypassId, 0.);
+
 		// Inactive: no more wake-ups until it is active again.
 		t.processor->setActive (false);
 		fireUITimers ();

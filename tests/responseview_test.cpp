@@ -83,6 +83,8 @@ public:
 		highHz = 1000.;
 		return true;
 	}
+	bool isDimmed () const override { return dimmed; }
+	bool dimmed {false};
 };
 
 // Mostly the colour of a 1.5-point line, whose edges are antialiased.
@@ -151,6 +153,14 @@ TEST (ResponseView, CurvesLieAtTheirLevelAndTheBandIsShaded)
 		EXPECT_LT (veiled.red, 100);
 		EXPECT_EQ (o.at (display->xOfFrequency (50.), display->yOfDb (-24.)), kBlackCColor);
 		EXPECT_EQ (o.at (display->xOfFrequency (2000.), display->yOfDb (-24.)), kBlackCColor);
+
+		// Dimmed: the curves faint.
+		source.dimmed = true;
+		display->invalid ();
+		o.image ().drawAll ();
+		const CColor faint = o.at (at3k, display->yOfDb (0.));
+		EXPECT_GT (faint.red, 20);
+		EXPECT_LT (faint.red, 128);
 
 		// Without a source: the plot alone.
 		display->setSource (nullptr);

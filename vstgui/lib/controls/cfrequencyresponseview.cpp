@@ -200,6 +200,8 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 		const double floorDb = minDb - 6.;
 		const double ceilingDb = maxDb + 6.;
 		context->setLineWidth (1.5);
+		if (source->isDimmed ())
+			context->setGlobalAlpha (0.35f);
 		const int curves = std::min (source->getNumCurves (), kMaxCurves);
 		// Right first: the left curve stays on top where they meet.
 		for (int curve = curves - 1; curve >= 0; --curve)

@@ -25,6 +25,8 @@ public:
 		virtual void getGains (int curve, const double* hz, double* gains, size_t count) const = 0;
 		/** The band to shade, in Hz; false for none. */
 		virtual bool getBand (double& lowHz, double& highHz) const = 0;
+		/** Whether the curves stand for nothing that is heard now (drawn faint). */
+		virtual bool isDimmed () const { return false; }
 	};
 
 	static constexpr int kMaxCurves = 2;
