@@ -68,6 +68,7 @@ void PlugProcessor::updateTargets (bool reset)
 	mixTarget = PhaserMap::wetShare (normMix);
 	feedbackGain = PhaserMap::feedbackGain (normFeedback);
 	levelTarget = PhaserMap::levelGain (normLevel);
+
 	if (reset)
 	{
 		// Start at the targets: no ramp, and no rescale of the LFO index.
