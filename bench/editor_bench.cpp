@@ -321,13 +321,13 @@ void BM_KnobRedraw (benchmark::State& state, double scale, KnobMove how)
     its blocks of audio run on this thread between the editor's frames. */
 struct RunningProcessor
 {
-	explicit RunningProcessor (PlugController* controller)
+	explicit RunningProcessor (PlugController* controller) : controller (controller)
 	{
-		host = Steinberg::owned (new HostApplication ());
+		host = std::make_unique<HostApplication> ();
 		processor = Steinberg::owned (new PlugProcessor ());
-		processor->initialize (host);
+		processor->initialize (host.get ());
 		controller->terminate ();
-		controller->initialize (host);
+		controller->initialize (host.get ());
 		ProcessSetup setup {kRealtime, kSample32, 1600, 48000.};
 		processor->setupProcessing (setup);
 		connection = std::make_unique<vst3host::Connection> (
@@ -340,6 +340,9 @@ struct RunningProcessor
 		processor->setActive (false);
 		connection.reset ();
 		processor->terminate ();
+		// The controller lives on without the host context that goes now.
+		controller->terminate ();
+		controller->initialize (nullptr);
 	}
 	/** One 30th of a second at 48 kHz. */
 	void play ()
@@ -356,7 +359,9 @@ struct RunningProcessor
 		processor->process (data);
 	}
 
-	IPtr<HostApplication> host;
+	// Not reference counted: the host owns it outright.
+	std::unique_ptr<HostApplication> host;
+	PlugController* controller;
 	IPtr<PlugProcessor> processor;
 	std::unique_ptr<vst3host::Connection> connection;
 	std::vector<float> left = std::vector<float> (1600, 0.1f);

@@ -64,13 +64,13 @@ public:
 	explicit ResponseDisplay (Kind kind, bool connect = true)
 	{
 		VSTGUI::getPlatformFactory ().setResourceBasePath (bundlePath () + "/Contents/Resources");
-		host = owned (new HostApplication ());
+		host = std::make_unique<HostApplication> ();
 		processor = owned (new PlugProcessor ());
-		EXPECT_EQ (processor->initialize (host), kResultOk);
+		EXPECT_EQ (processor->initialize (host.get ()), kResultOk);
 		ProcessSetup setup {kRealtime, kSample64, 4096, 48000.};
 		EXPECT_EQ (processor->setupProcessing (setup), kResultOk);
 		controller = owned (new PlugController ());
-		EXPECT_EQ (controller->initialize (host), kResultOk);
+		EXPECT_EQ (controller->initialize (host.get ()), kResultOk);
 		if (connect)
 		{
 			connection = std::make_unique<vst3host::Connection> (
@@ -111,7 +111,8 @@ public:
 		}
 	}
 
-	IPtr<HostApplication> host;
+	// Not reference counted: the host owns it outright.
+	std::unique_ptr<HostApplication> host;
 	IPtr<PlugProcessor> processor;
 	IPtr<PlugController> controller;
 	std::unique_ptr<vst3host::Connection> connection;

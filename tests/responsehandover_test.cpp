@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -54,9 +55,10 @@ public:
 
 TEST (ResponseHandOverTest, EveryAnswerIsOneWholeBlocksValues)
 {
-	auto host = owned (new HostApplication ());
+	// Not reference counted: the host owns it outright.
+	auto host = std::make_unique<HostApplication> ();
 	auto processor = owned (new PlugProcessor ());
-	ASSERT_EQ (processor->initialize (host), kResultOk);
+	ASSERT_EQ (processor->initialize (host.get ()), kResultOk);
 	auto recorder = owned (new AnswerRecorder ());
 	ASSERT_EQ (processor->connect (recorder), kResultOk);
 	ProcessSetup setup {kRealtime, kSample64, 32, 48000.};
