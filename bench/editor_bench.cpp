@@ -4,15 +4,22 @@
 // after one knob moved, at 1x and 2x. For the knob the counters give the area
 // redrawn beside the knob's own and that of the views that changed (points
 // squared); after the table, the views each way of moving the knob
-// invalidated are listed.
+// invalidated are listed. The response display animating from a running
+// processor: the CPU of one frame (the UI timer's ask and answer, and the
+// drawing of the display), and what that is at 30 frames a second; after the
+// table, the display's timer in each idle state.
 //
 // With an X display ($DISPLAY; skipped without one), the built bundle's editor
 // in a host window of our test host, on its run loop: how often an idle open
 // editor wakes the process (per second, after it settled), and the time from
 // a host's parameter change to the change shown in the window.
+#include "paramids.h"
 #include "plugcontroller.h"
+#include "plugprocessor.h"
+#include "responsefeed.h"
 #include "uidesclayout.h"
 
+#include "vst3host/connection.h"
 #include "vst3host/editorhost.h"
 #include "vst3host/module.h"
 
@@ -23,6 +30,8 @@
 #include "vstgui/lib/platform/offscreen/offscreentimer.h"
 #include "vstgui/lib/platform/platformfactory.h"
 #include "vstgui/plugin-bindings/vst3editor.h"
+
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <benchmark/benchmark.h>
 
@@ -39,8 +48,6 @@ using namespace Steinberg::Vst;
 using namespace VSTGUI;
 
 namespace {
-
-constexpr ParamID kFrequencyId = 1; // the knob that moves
 
 //------------------------------------------------------------------------
 /** The product's controller, initialised, for the length of one benchmark. */
@@ -321,6 +328,125 @@ void BM_KnobRedraw (benchmark::State& state, double scale, KnobMove how)
 }
 
 //------------------------------------------------------------------------
+/** A processor connected to the controller as a host connects them, active,
+    its blocks of audio run on this thread between the editor's frames. */
+struct RunningProcessor
+{
+	explicit RunningProcessor (PlugController* controller) : controller (controller)
+	{
+		host = std::make_unique<HostApplication> ();
+		processor = Steinberg::owned (new PlugProcessor ());
+		processor->initialize (host.get ());
+		controller->terminate ();
+		controller->initialize (host.get ());
+		ProcessSetup setup {kRealtime, kSample32, 1600, 48000.};
+		processor->setupProcessing (setup);
+		connection = std::make_unique<vst3host::Connection> (
+		    static_cast<IComponent*> (processor.get ()), static_cast<IEditController*> (controller),
+		    vst3host::Connection::Kind::kProxy);
+		processor->setActive (true);
+	}
+	~RunningProcessor ()
+	{
+		processor->setActive (false);
+		connection.reset ();
+		processor->terminate ();
+		// The controller lives on without the host context that goes now.
+		controller->terminate ();
+		controller->initialize (nullptr);
+	}
+	/** One 30th of a second at 48 kHz. */
+	void play ()
+	{
+		float* channels[] = {left.data (), right.data ()};
+		AudioBusBuffers bus;
+		bus.numChannels = 2;
+		bus.channelBuffers32 = channels;
+		ProcessData data;
+		data.symbolicSampleSize = kSample32;
+		data.numSamples = 1600;
+		data.numInputs = data.numOutputs = 1;
+		data.inputs = data.outputs = &bus;
+		processor->process (data);
+	}
+
+	// Not reference counted: the host owns it outright.
+	std::unique_ptr<HostApplication> host;
+	PlugController* controller;
+	IPtr<PlugProcessor> processor;
+	std::unique_ptr<vst3host::Connection> connection;
+	std::vector<float> left = std::vector<float> (1600, 0.1f);
+	std::vector<float> right = std::vector<float> (1600, -0.1f);
+};
+
+//------------------------------------------------------------------------
+/** One frame of the animating display: audio processed (not timed), then
+    the UI timers fired (the ask, the answer, the display invalidated) and
+    what they invalidated drawn. */
+void BM_LiveDisplay (benchmark::State& state, double scale)
+{
+	Controller c;
+	RunningProcessor audio (c.controller);
+	Editor editor (c.controller, scale);
+	PhaserResponseFeed* feed = c.controller->getResponseFeed ();
+	if (!editor.isOpen () || !feed)
+	{
+		state.SkipWithError ("the editor has no response display");
+		return;
+	}
+	editor.image ()->drawDirty ();
+	double cpuMs = 0.;
+	double redrawn = 0.;
+	bool live = true;
+	for (auto _ : state)
+	{
+		state.PauseTiming ();
+		audio.play ();
+		state.ResumeTiming ();
+		const double t = threadCpuMs ();
+		fireOffscreenTimers ();
+		redrawn = std::max (redrawn, area (editor.image ()->drawDirty ()));
+		cpuMs += threadCpuMs () - t;
+		live = live && feed->isLive ();
+	}
+	if (!live)
+		state.SkipWithError ("the display did not animate");
+	const double frameMs = cpuMs / static_cast<double> (state.iterations ());
+	state.counters["frame_cpu_us"] = frameMs * 1e3;
+	state.counters["core_pct_at_30fps"] = frameMs * 30. / 1000. * 100.;
+	state.counters["redrawn_pt2"] = redrawn;
+}
+
+//------------------------------------------------------------------------
+/** The display's timer in each idle state, and over the whole editor how
+    many offscreen timers still run. */
+void printIdleTimers ()
+{
+	Controller c;
+	RunningProcessor audio (c.controller);
+	Editor editor (c.controller, 1.);
+	PhaserResponseFeed* feed = c.controller->getResponseFeed ();
+	if (!editor.isOpen () || !feed)
+		return;
+	auto report = [&] (const char* what) {
+		const uint32_t interval = feed->timerInterval ();
+		std::printf ("  %-44s display timer %s", what,
+		             interval ? (std::to_string (interval) + " ms").c_str () : "stopped");
+		std::printf (" (%.0f wake-ups/s); timers running in the editor: %u\n",
+		             interval ? 1000. / interval : 0., countRunningOffscreenTimers ());
+	};
+	std::printf ("\nResponse display, 1x:\n");
+	audio.play ();
+	fireOffscreenTimers ();
+	report ("engine running:");
+	fireOffscreenTimers ();
+	report ("processor active, no blocks since:");
+	audio.processor->setActive (false);
+	fireOffscreenTimers ();
+	report ("processor inactive:");
+}
+
+//------------------------------------------------------------------------
 /** Which views each way of moving the knob marks dirty, and what the
     offscreen frame then redraws. */
 void printInvalidations ()
@@ -493,6 +619,7 @@ int main (int argc, char** argv)
 		                                             scale, KnobMove::Drag));
 		all.push_back (benchmark::RegisterBenchmark (("KnobRedraw" + x + "/automation").c_str (),
 		                                             BM_KnobRedraw, scale, KnobMove::Automation));
+		all.push_back (benchmark::RegisterBenchmark (("LiveDisplay" + x).c_str (), BM_LiveDisplay, scale));
 	}
 	all.push_back (benchmark::RegisterBenchmark ("Window/IdleWakeups", BM_IdleWakeups)
 	                   ->UseManualTime ()
@@ -512,6 +639,7 @@ int main (int argc, char** argv)
 	benchmark::RunSpecifiedBenchmarks ();
 	std::printf ("\n");
 	printInvalidations ();
+	printIdleTimers ();
 	benchmark::Shutdown ();
 	return 0;
 }

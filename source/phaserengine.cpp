@@ -10,6 +10,8 @@
 //------------------------------------------------------------------------
 #include "plugprocessor.h"
 
+#include "phaserresponse.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -32,18 +34,6 @@ constexpr double kSmoothRise = 2200.;
 // The swept frequency glides through a low-pass with its corner here.
 constexpr double kGlideCornerHz = 15.;
 constexpr double kGlideOmegaPerRate = kTwoPi * kGlideCornerHz;
-
-constexpr double kMinFrequencyHz = 100.;
-constexpr double kLog10FrequencyRatio = 1.6020599913279623; // log10 (4000 Hz / 100 Hz)
-constexpr double kDepthScale = 0.86; // the sweep reaches 0.1 to 0.96 times the centre
-constexpr double kMinDepth = 0.1;
-constexpr double kMaxDegree = 180.;
-constexpr double kRadiansPerDegree = 0.017453292519943295;
-constexpr double kMaxWetShare = 0.5; // full Mix is dry and wet in equal parts
-constexpr double kMaxFeedback = 0.75;
-constexpr double kLevelSpanDb = 48.;
-constexpr double kLevelFloorDb = 36.;
-constexpr double kDbToLog10 = 0.05;
 
 // The LFO index counts samples in 32 bits; this leaves room for one more step.
 constexpr int32 kMaxLfoIndex = std::numeric_limits<int32>::max ();
@@ -70,15 +60,14 @@ int32 indexForPhase (double phase, double angle)
 //------------------------------------------------------------------------
 void PlugProcessor::updateTargets (bool reset)
 {
-	centreHz = std::pow (10., normFrequency * kLog10FrequencyRatio) * kMinFrequencyHz;
+	centreHz = PhaserMap::centreHz (normFrequency);
 	const double rateHz = normRate + normRate;
-	depthHz = (normDepth * kDepthScale + kMinDepth) * centreHz;
+	depthHz = PhaserMap::depthHz (normDepth, centreHz);
 	lfoAngle = rateHz * angleScale;
-	const double degree = normDegree * kMaxDegree;
-	phaseOffset = degree * kRadiansPerDegree;
-	mixTarget = normMix * kMaxWetShare;
-	feedbackGain = normFeedback * kMaxFeedback;
-	levelTarget = std::pow (10., (normLevel * kLevelSpanDb - kLevelFloorDb) * kDbToLog10);
+	phaseOffset = PhaserMap::phaseOffset (normDegree);
+	mixTarget = PhaserMap::wetShare (normMix);
+	feedbackGain = PhaserMap::feedbackGain (normFeedback);
+	levelTarget = PhaserMap::levelGain (normLevel);
 
 	if (reset)
 	{
@@ -101,7 +90,7 @@ void PlugProcessor::resetEngine ()
 	const double inv = 1. / sampleRate;
 	smoothB = std::exp ((-kSmoothRise / smoothTime) * inv);
 	smoothA = 1. - smoothB;
-	filterScale = inv * kPi;
+	filterScale = PhaserMap::filterScale (sampleRate);
 	angleScale = inv * kTwoPi;
 	const double omega = inv * kGlideOmegaPerRate;
 	glidePole = (1. - std::sin (omega)) / std::cos (omega);
@@ -183,8 +172,7 @@ inline PlugProcessor::Stereo PlugProcessor::filterSample (ChannelPair& pair, Ste
 	pair.glideOut = glided;
 
 	// All-pass coefficient, warped with the plain product pi f / fs.
-	const Stereo w = filterScale * glided;
-	const Stereo f = (1. - w) / (w + 1.);
+	const Stereo f = PhaserMap::allpassCoefficient (filterScale, glided);
 	const Stereo f2 = f * f;
 	const Stereo m = f * -2.;
 

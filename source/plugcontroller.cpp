@@ -6,6 +6,7 @@
 #include "paramids.h"
 #include "plugaboutcontroller.h"
 #include "paramstate.h"
+#include "responsefeed.h"
 #include "zelkrangeparameter.h"
 
 #include "pluginterfaces/base/ustring.h"
@@ -50,6 +51,7 @@ bool isWellFormedUtf16 (const TChar* text)
 } // namespace
 
 //------------------------------------------------------------------------
+PlugController::PlugController () = default;
 PlugController::~PlugController () = default;
 
 //------------------------------------------------------------------------
@@ -128,6 +130,58 @@ IPlugView* PLUGIN_API PlugController::createView (FIDString name)
 		return new VSTGUI::VST3Editor (this, "view", "plug.uidesc");
 	}
 	return nullptr;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugController::setParamNormalized (ParamID tag, ParamValue value)
+{
+	const tresult result = EditController::setParamNormalized (tag, value);
+	if (responseFeed && result == kResultOk)
+		responseFeed->parameterChanged ();
+	return result;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugController::notify (IMessage* message)
+{
+	if (!message)
+		return kInvalidArgument;
+	const char* id = message->getMessageID ();
+	if (!id || std::strcmp (id, ResponseMessage::kReplyId) != 0)
+		return EditController::notify (message);
+	ResponseMessage::Reply reply;
+	IAttributeList* attributes = message->getAttributes ();
+	if (!attributes || !ResponseMessage::read (*attributes, reply))
+		return kResultFalse;
+	if (responseFeed)
+		responseFeed->onReply (reply);
+	return kResultOk;
+}
+
+//------------------------------------------------------------------------
+bool PlugController::requestResponse ()
+{
+	if (!getPeer ())
+		return false;
+	IPtr<IMessage> message = owned (allocateMessage ());
+	if (!message)
+		return false;
+	message->setMessageID (ResponseMessage::kRequestId);
+	return sendMessage (message) == kResultOk;
+}
+
+//------------------------------------------------------------------------
+VSTGUI::CView* PlugController::verifyView (VSTGUI::CView* view, const VSTGUI::UIAttributes& /*attributes*/,
+                                           const VSTGUI::IUIDescription* /*description*/,
+                                           VSTGUI::VST3Editor* /*editor*/)
+{
+	if (auto* display = dynamic_cast<VSTGUI::CFrequencyResponseView*> (view))
+	{
+		if (!responseFeed)
+			responseFeed = std::make_unique<PhaserResponseFeed> (*this, [this] { return requestResponse (); });
+		responseFeed->addView (display);
+	}
+	return view;
 }
 
 //------------------------------------------------------------------------

@@ -8,14 +8,18 @@
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
+#include <memory>
+
 namespace Steinberg {
 namespace Vst {
+
+class PhaserResponseFeed;
 
 // The editor finds the delegate side by casting the controller.
 class PlugController : public EditController, public VSTGUI::VST3EditorDelegate
 {
 public:
-	PlugController () = default;
+	PlugController ();
 	~PlugController () override;
 
 	static FUnknown* createInstance (void*)
@@ -46,11 +50,32 @@ public:
 	    editor of template "view" in "plug.uidesc"; no view for other names. */
 	IPlugView* PLUGIN_API createView (FIDString name) SMTG_OVERRIDE;
 
+	/** The SDK's, and the response display follows the new value. */
+	tresult PLUGIN_API setParamNormalized (ParamID tag, ParamValue value) SMTG_OVERRIDE;
+
+	//--- IConnectionPoint ----------------------------------------------
+	/** Takes the processor's answer for the response display. */
+	tresult PLUGIN_API notify (IMessage* message) SMTG_OVERRIDE;
+
 	//--- VST3EditorDelegate --------------------------------------------
 	/** A new about box controller for "AboutController"; the editor owns it. */
 	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name,
 	                                          const VSTGUI::IUIDescription* description,
 	                                          VSTGUI::VST3Editor* editor) override;
+
+	/** Hands every response display of an editor to the feed. */
+	VSTGUI::CView* verifyView (VSTGUI::CView* view, const VSTGUI::UIAttributes& attributes,
+	                           const VSTGUI::IUIDescription* description,
+	                           VSTGUI::VST3Editor* editor) override;
+
+	/** The feed of the response displays; made with the first display. */
+	PhaserResponseFeed* getResponseFeed () const { return responseFeed.get (); }
+
+private:
+	/** Asks the processor for its response values; false without a connection. */
+	bool requestResponse ();
+
+	std::unique_ptr<PhaserResponseFeed> responseFeed;
 };
 
 } // namespace Vst

@@ -4,6 +4,7 @@
 #include "plugprocessor.h"
 
 #include "plugids.h"
+#include "responsemessage.h"
 
 #include "pluginterfaces/vst/ivstparameterchanges.h"
 
@@ -124,7 +125,12 @@ tresult PLUGIN_API PlugProcessor::setActive (TBool state)
 		takeNewState ();
 		resetEngine ();
 	}
-	return AudioEffect::setActive (state);
+	const tresult result = AudioEffect::setActive (state);
+	activeForDisplay = state && result == kResultOk;
+	// Wakes an open editor's display: processing may follow.
+	if (activeForDisplay)
+		sendResponse (false);
+	return result;
 }
 
 //------------------------------------------------------------------------
@@ -272,7 +278,55 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 		processAudio64 (in.channelBuffers64, out.channelBuffers64, data.numSamples);
 	else
 		processAudio32 (in.channelBuffers32, out.channelBuffers32, data.numSamples);
+	publishResponse ();
 	return kResultOk;
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::publishResponse ()
+{
+	// A copy into the writer's slot and one atomic exchange: no lock, no call.
+	PhaserResponseState response;
+	response.sampleRate = sampleRate;
+	response.sweepHz[0] = channel[0].glideOut;
+	response.sweepHz[1] = channel[1].glideOut;
+	response.feedbackGain = feedbackGain;
+	response.wetShare = mixState;
+	response.levelGain = levelState;
+	response.sweepLowHz = centreHz - depthHz;
+	response.sweepHighHz = centreHz + depthHz;
+	responseToMain.write (response);
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugProcessor::notify (IMessage* message)
+{
+	if (!message)
+		return kInvalidArgument;
+	const char* id = message->getMessageID ();
+	if (!id || std::strcmp (id, ResponseMessage::kRequestId) != 0)
+		return AudioEffect::notify (message);
+	// Live only when the engine ran since the last answer.
+	return sendResponse (responseToMain.update ());
+}
+
+//------------------------------------------------------------------------
+tresult PlugProcessor::sendResponse (bool live)
+{
+	ResponseMessage::Reply reply;
+	reply.live = live;
+	reply.state = responseToMain.current ();
+	// The rate the next blocks run at, for a display drawn from the parameters.
+	reply.state.sampleRate = sampleRate;
+	reply.active = activeForDisplay;
+	if (!getPeer ())
+		return kResultFalse;
+	IPtr<IMessage> message = owned (allocateMessage ());
+	if (!message || !message->getAttributes ())
+		return kResultFalse;
+	message->setMessageID (ResponseMessage::kReplyId);
+	ResponseMessage::write (*message->getAttributes (), reply);
+	return sendMessage (message);
 }
 
 } // namespace Vst

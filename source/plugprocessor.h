@@ -7,6 +7,7 @@
 
 #include "paramstate.h"
 #include "phaserchannel.h"
+#include "phaserresponse.h"
 #include "triplebuffer.h"
 
 #include "public.sdk/source/vst/vstaudioeffect.h"
@@ -38,6 +39,11 @@ public:
 	tresult PLUGIN_API canProcessSampleSize (int32 symbolicSampleSize) SMTG_OVERRIDE;
 	tresult PLUGIN_API setupProcessing (ProcessSetup& newSetup) SMTG_OVERRIDE;
 	tresult PLUGIN_API process (ProcessData& data) SMTG_OVERRIDE;
+
+	//--- IConnectionPoint ---
+	/** Answers the controller's request for the response display on the
+	    calling thread, from the values process published last. */
+	tresult PLUGIN_API notify (IMessage* message) SMTG_OVERRIDE;
 
 protected:
 	// A state set on the main thread, numbered so the main thread can tell
@@ -84,6 +90,11 @@ protected:
 	ChannelPair loadChannels () const;
 	void storeChannels (const ChannelPair& pair);
 	Stereo filterSample (ChannelPair& pair, Stereo sweepHz, Stereo dry) const;
+	/** Audio thread: what the response display needs, after a block the engine ran. */
+	void publishResponse ();
+	/** Main thread: the latest published values to the peer; live says that
+	    the engine ran since the last answer. */
+	tresult sendResponse (bool live);
 
 	// Normalized parameter values, owned by the audio thread once processing runs.
 	double normLevel;
@@ -134,6 +145,12 @@ protected:
 	ParamState mainState;
 	uint32 mainSerial = 0;  // main thread: serial of the last state set
 	uint32 audioSerial = 0; // audio thread: serial of the last state taken
+
+	// The engine's glided sweep and smoothed mix and level for the editor's
+	// display, handed over the same way; the main thread reads it only when
+	// the controller asks.
+	TripleBuffer<PhaserResponseState> responseToMain;
+	bool activeForDisplay = false; // main thread
 };
 
 } // namespace Vst

@@ -10,6 +10,11 @@
 #include "pluginterfaces/vst/ivstaudioprocessor.h"
 
 #include "../source/paramids.h"
+#include "../source/responsemessage.h"
+#include "vst3host/connection.h"
+
+#include "pluginterfaces/gui/iplugview.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +22,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
@@ -161,7 +167,7 @@ std::vector<uint8_t> stateWithLevel (double level, bool bypass)
 }
 
 template <typename Sample>
-long heapCallsWhileProcessing (vst3host::Plugin& plugin)
+long heapCallsWhileProcessing (vst3host::Plugin& plugin, const std::function<void ()>& betweenBlocks = {})
 {
 	std::vector<Sample> left (512), right (512);
 	Sample* channels[] = {left.data (), right.data ()};
@@ -186,6 +192,8 @@ long heapCallsWhileProcessing (vst3host::Plugin& plugin)
 			plugin.setState (states[(block / 50) % 2]);
 		if (block % 70 == 0)
 			plugin.getState (saved);
+		if (betweenBlocks)
+			betweenBlocks ();
 
 		const int32 frames = block % 13 == 0 ? 0 : 1 + (block * 37) % 512;
 		const uint64 silence = block % 9 == 0 ? 1 : 0;
@@ -225,4 +233,36 @@ TEST (AllocationTest, ProcessNeverTouchesTheHeap)
 		                                           : heapCallsWhileProcessing<double> (*plugin);
 		EXPECT_EQ (calls, 0);
 	}
+}
+
+TEST (AllocationTest, ProcessNeverTouchesTheHeapWhileTheEditorShowsItsResponse)
+{
+	std::string error;
+	auto module = vst3host::Module::load (bundlePath (), error);
+	ASSERT_TRUE (module) << error;
+	auto plugin = vst3host::Plugin::create (*module, error);
+	ASSERT_TRUE (plugin) << error;
+	auto controller = plugin->createController ();
+	ASSERT_TRUE (controller);
+	{
+		vst3host::Connection connection (plugin->component (), controller, vst3host::Connection::Kind::kProxy);
+		ASSERT_TRUE (connection.isConnected ());
+		auto view = owned (controller->createView ("editor"));
+		ASSERT_TRUE (view);
+		ASSERT_EQ (view->attached (nullptr, "VSTGUIOffscreen"), kResultOk);
+		ASSERT_EQ (plugin->start (48000., kSample32, 512), kResultOk);
+
+		// What the display's UI timer does between blocks: ask, and take the answer.
+		FUnknownPtr<IConnectionPoint> processorPoint (plugin->component ());
+		auto request = owned (new HostMessage ());
+		request->setMessageID (ResponseMessage::kRequestId);
+		const uint64_t before = connection.messagesPassed ();
+		const long calls = heapCallsWhileProcessing<float> (*plugin, [&] { processorPoint->notify (request); });
+		EXPECT_EQ (calls, 0);
+		// Every request was answered through the host's proxy.
+		EXPECT_GE (connection.messagesPassed () - before, 4000u);
+		plugin->stop ();
+		view->removed ();
+	}
+	controller->terminate ();
 }

@@ -666,4 +666,50 @@ TEST_F (ZelkHostEditorTest, SnapshotAtOneAndTwoTimes)
 	}
 }
 
+//------------------------------------------------------------------------
+TEST_F (ZelkHostEditorTest, SnapshotWhilePlayingShowsTheEngineInTheResponseDisplay)
+{
+	UIDescLayout layout;
+	std::string error;
+	ASSERT_TRUE (layout.load (resourcesFolder (), error)) << error;
+	const LayoutView* display = layout.find ("CFrequencyResponseView");
+	const LayoutView* knob = layout.find ("CKnob", 1);
+	ASSERT_TRUE (display && knob);
+	const std::string dir = std::string (ZELK_SCREENSHOT_DIR) + "/";
+	auto run = [&] (const std::vector<std::string>& args) {
+		int out = -1;
+		const pid_t pid = spawn (args, out);
+		std::string output;
+		readUntil (out, output, "wrote");
+		const int status = waitForExit (pid, 20s);
+		::close (out);
+		return status;
+	};
+	ASSERT_EQ (run ({"demo-input", dir + "play-in.wav", "2"}), 0);
+	ASSERT_EQ (run ({"snapshot", bundlePath (), dir + "play-rest.png"}), 0);
+	ASSERT_EQ (run ({"snapshot", bundlePath (), dir + "play.png", "--play", dir + "play-in.wav", "--frames", "2"}), 0);
+
+	// The same panel, but the display shows where the LFO has taken the sweep
+	// a second into the file, not the response at rest.
+	auto region = [] (const std::string& path, const LayoutView& v) {
+		cairo_surface_t* png = cairo_image_surface_create_from_png (path.c_str ());
+		std::vector<uint32_t> pixels;
+		if (cairo_surface_status (png) == CAIRO_STATUS_SUCCESS)
+		{
+			const int stride = cairo_image_surface_get_stride (png);
+			const unsigned char* data = cairo_image_surface_get_data (png);
+			for (int y = int (v.top); y < int (v.bottom); ++y)
+				for (int x = int (v.left); x < int (v.right); ++x)
+					pixels.push_back (*reinterpret_cast<const uint32_t*> (data + y * stride + x * 4));
+		}
+		cairo_surface_destroy (png);
+		return pixels;
+	};
+	const auto rest = region (dir + "play-rest.png", *display);
+	ASSERT_FALSE (rest.empty ());
+	EXPECT_NE (region (dir + "play-000.png", *display), rest);
+	EXPECT_FALSE (region (dir + "play-001.png", *display).empty ());
+	EXPECT_EQ (region (dir + "play-000.png", *knob), region (dir + "play-rest.png", *knob));
+}
+
 } // namespace

@@ -30,11 +30,12 @@ struct Box
 	double x, y, w, h;
 };
 constexpr double kPanelWidth = 600.;
-constexpr double kPanelHeight = 340.;
+constexpr double kPanelHeight = 490.;
 constexpr double kHeaderHeight = 52.;
-constexpr Box kModulationSection {12., 62., 576., 142.};
-constexpr Box kOutputSection {12., 212., 576., 100.};
-constexpr double kFooterTop = 318.;
+constexpr Box kResponseSection {12., 62., 576., 142.};
+constexpr Box kModulationSection {12., 212., 576., 142.};
+constexpr Box kOutputSection {12., 362., 576., 100.};
+constexpr double kFooterTop = 468.;
 
 //------------------------------------------------------------------------
 struct Rgba
@@ -218,6 +219,7 @@ void drawBackground (cairo_t* cr, cairo_surface_t* surface)
 	cairo_fill (cr);
 	cairo_pattern_destroy (accent);
 
+	drawSection (cr, kResponseSection);
 	drawSection (cr, kModulationSection);
 	drawSection (cr, kOutputSection);
 

@@ -29,6 +29,8 @@ tresult PLUGIN_API ComponentHandler::performEdit (ParamID id, ParamValue valueNo
 {
 	recorded.push_back ({Edit::kPerform, id, valueNormalized});
 	print ("performEdit", id, &valueNormalized);
+	if (performListener)
+		performListener (id, valueNormalized);
 	return kResultOk;
 }
 

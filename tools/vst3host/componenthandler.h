@@ -7,6 +7,7 @@
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace vst3host {
@@ -33,6 +34,12 @@ public:
 	virtual ~ComponentHandler () = default;
 
 	const std::vector<Edit>& edits () const { return recorded; }
+	/** Called with every performEdit, after it is recorded (a host hands the
+	    value on to the processor). */
+	void setPerformListener (std::function<void (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue)> f)
+	{
+		performListener = std::move (f);
+	}
 	void clearEdits () { recorded.clear (); }
 
 	//--- IComponentHandler ---
@@ -53,6 +60,7 @@ private:
 	Steinberg::Vst::IEditController* controller; // not owned: the host closes it after the editor
 	std::FILE* out;
 	std::vector<Edit> recorded;
+	std::function<void (Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue)> performListener;
 	Steinberg::uint32 refCount {1};
 };
 

@@ -80,6 +80,9 @@ std::unique_ptr<EditorOpener> EditorOpener::open (const Module& module, const Op
 		error = "the controller cannot be created";
 		return nullptr;
 	}
+	// As many hosts do: each side talks to a proxy of the host's.
+	opener->connection = std::make_unique<Connection> (opener->plugin->component (), opener->editController,
+	                                                   Connection::Kind::kProxy);
 	// As a host does after creating both: the controller follows the processor's state.
 	std::vector<uint8_t> state;
 	if (opener->plugin->getState (state) == kResultOk)
@@ -159,6 +162,7 @@ void EditorOpener::abandon ()
 	static auto* abandonedList = new std::vector<const void*> ();
 	auto& abandoned = *abandonedList;
 	abandoned.push_back (plugView);
+	abandoned.push_back (connection.release ());
 	abandoned.push_back (plugin.release ());
 	if (editController)
 		editController->addRef ();
@@ -198,6 +202,7 @@ EditorOpener::~EditorOpener ()
 	}
 	if (editController)
 	{
+		connection.reset ();
 		editController->setComponentHandler (nullptr);
 		editController->terminate ();
 		editController = nullptr;

@@ -1,6 +1,7 @@
 //------------------------------------------------------------------------
 // What opening a plug-in's editor takes on every platform: the plug-in
-// created, the controller following the processor's state, a component
+// created, the two connected through the host's proxies, the controller
+// following the processor's state, a component
 // handler recording the edits, the view made for the platform's window
 // type, given the host's IPlugFrame and asked for the content scale, its
 // size read. The Linux and the Windows editor hosts add the window (and on
@@ -9,6 +10,7 @@
 #pragma once
 
 #include "vst3host/componenthandler.h"
+#include "vst3host/connection.h"
 #include "vst3host/module.h"
 #include "vst3host/plugin.h"
 
@@ -74,6 +76,9 @@ public:
 	Steinberg::Vst::IEditController* controller () const { return editController; }
 	const std::vector<Edit>& edits () const { return handler->edits (); }
 	void clearEdits () { handler->clearEdits (); }
+	/** The processor, connected to the controller through the host's proxies. */
+	Plugin& processor () const { return *plugin; }
+	ComponentHandler& componentHandler () const { return *handler; }
 	/** The scale factor the view accepted (1 when it has no content scaling). */
 	double scale () const { return acceptedScale; }
 	/** The view's size as it last reported or asked for it. */
@@ -92,6 +97,7 @@ private:
 	EditorOpener () = default;
 
 	std::unique_ptr<Plugin> plugin;
+	std::unique_ptr<Connection> connection;
 	Steinberg::IPtr<Steinberg::Vst::IEditController> editController;
 	ComponentHandler* handler {nullptr};
 	Frame* frame {nullptr};

@@ -8,6 +8,7 @@
 #include "cbitmap.h"
 #include "ccolor.h"
 #include "cfont.h"
+#include "cgraphicspath.h"
 #include "crect.h"
 
 #include <vector>
@@ -78,6 +79,10 @@ public:
 	virtual void drawString (const UTF8String& string, const CRect& rect,
 	                         CHoriTxtAlign hAlign = kCenterText, bool antialias = true) = 0;
 	virtual CCoord getStringWidth (const UTF8String& string) = 0;
+	/** Strokes the path's segments with the frame colour and line width, or
+	    fills the area its subpaths enclose (each closed for the fill; areas
+	    by the even-odd rule) with the fill colour, or both. */
+	virtual void drawGraphicsPath (const CGraphicsPath& path, CDrawStyle style = kDrawStroked) = 0;
 	/** Fills the whole clip area with transparent pixels. */
 	virtual void clearRect (const CRect& rect) = 0;
 

@@ -19,6 +19,7 @@ void registerViewContainerCreators ();
 void registerControlCreators ();
 void registerSliderCreators ();
 void registerKnobCreators ();
+void registerFrequencyResponseViewCreators ();
 void registerParamDisplayCreators ();
 void registerTextLabelCreators ();
 void registerTextEditCreators ();
@@ -47,6 +48,7 @@ void registerBuiltInCreators ()
 		UIViewCreator::registerTextLabelCreators ();
 		UIViewCreator::registerTextEditCreators ();
 		UIViewCreator::registerOnOffButtonCreators ();
+		UIViewCreator::registerFrequencyResponseViewCreators ();
 		return true;
 	}();
 	(void)done;

@@ -48,6 +48,9 @@ public:
 	Steinberg::IPlugView* view () const { return editor->view (); }
 	Steinberg::Vst::IEditController* controller () const { return editor->controller (); }
 	const std::vector<Edit>& edits () const { return editor->edits (); }
+	/** The processor, connected to the controller through the host's proxies. */
+	Plugin& processor () const { return editor->processor (); }
+	ComponentHandler& componentHandler () const { return editor->componentHandler (); }
 	void clearEdits () { editor->clearEdits (); }
 
 	/** The scale factor the view accepted (1 when it has no content scaling). */

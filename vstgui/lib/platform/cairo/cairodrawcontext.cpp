@@ -215,6 +215,29 @@ void CairoDrawContext::drawArc (const CRect& rect, float startAngle, float endAn
 }
 
 //------------------------------------------------------------------------
+void CairoDrawContext::drawGraphicsPath (const CGraphicsPath& path, CDrawStyle style)
+{
+	applyLineAndMode ();
+	cairo_new_path (cr);
+	for (const CGraphicsPath::Subpath& subpath : path.getSubpaths ())
+	{
+		if (subpath.points.empty ())
+			continue;
+		cairo_move_to (cr, subpath.points[0].x, subpath.points[0].y);
+		for (size_t i = 1; i < subpath.points.size (); ++i)
+			cairo_line_to (cr, subpath.points[i].x, subpath.points[i].y);
+		if (subpath.closed || style != kDrawStroked)
+			cairo_close_path (cr);
+	}
+	cairo_save (cr);
+	cairo_set_fill_rule (cr, CAIRO_FILL_RULE_EVEN_ODD);
+	// Bevelled: a round join costs an arc at every point of a long curve.
+	cairo_set_line_join (cr, CAIRO_LINE_JOIN_BEVEL);
+	fillOrStroke (style);
+	cairo_restore (cr);
+}
+
+//------------------------------------------------------------------------
 void CairoDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha)
 {
 	if (!bitmap)

@@ -294,6 +294,35 @@ void D2DDrawContext::drawArc (const CRect& rect, float startAngle, float endAngl
 }
 
 //------------------------------------------------------------------------
+void D2DDrawContext::drawGraphicsPath (const CGraphicsPath& path, CDrawStyle style)
+{
+	if (!drawing || path.isEmpty ())
+		return;
+	applyAntialias ();
+	ComPtr<ID2D1PathGeometry> geometry;
+	ComPtr<ID2D1GeometrySink> sink;
+	if (FAILED (getD2DFactory ()->CreatePathGeometry (geometry.put ())) ||
+	    FAILED (geometry->Open (sink.put ())))
+		return;
+	sink->SetFillMode (D2D1_FILL_MODE_ALTERNATE);
+	const bool filled = style != kDrawStroked;
+	for (const CGraphicsPath::Subpath& subpath : path.getSubpaths ())
+	{
+		if (subpath.points.empty ())
+			continue;
+		const CPoint& first = subpath.points[0];
+		sink->BeginFigure (toPointF (first.x, first.y),
+		                   filled ? D2D1_FIGURE_BEGIN_FILLED : D2D1_FIGURE_BEGIN_HOLLOW);
+		for (size_t i = 1; i < subpath.points.size (); ++i)
+			sink->AddLine (toPointF (subpath.points[i].x, subpath.points[i].y));
+		sink->EndFigure (subpath.closed || filled ? D2D1_FIGURE_END_CLOSED : D2D1_FIGURE_END_OPEN);
+	}
+	if (FAILED (sink->Close ()))
+		return;
+	fillOrStroke (geometry.get (), style);
+}
+
+//------------------------------------------------------------------------
 void D2DDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPoint& offset, float alpha)
 {
 	if (!drawing || !bitmap)

@@ -34,6 +34,7 @@ public:
 	void drawString (const UTF8String& string, const CRect& rect, CHoriTxtAlign hAlign = kCenterText,
 	                 bool antialias = true) override;
 	CCoord getStringWidth (const UTF8String& string) override;
+	void drawGraphicsPath (const CGraphicsPath& path, CDrawStyle style = kDrawStroked) override;
 	void clearRect (const CRect& rect) override;
 
 protected:

@@ -1,0 +1,170 @@
+//------------------------------------------------------------------------
+// The response display of the editor library and the paths it draws with,
+// drawn offscreen by the platform's backend (cairo, or Direct2D into a WIC
+// bitmap on Windows) and read back by pixels.
+//------------------------------------------------------------------------
+#include "vstgui/lib/cframe.h"
+#include "vstgui/lib/controls/cfrequencyresponseview.h"
+#include "vstgui/lib/platform/platformoffscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ostream>
+
+namespace VSTGUI {
+inline void PrintTo (const CColor& c, std::ostream* os)
+{
+	*os << "rgba(" << int (c.red) << ", " << int (c.green) << ", " << int (c.blue) << ", " << int (c.alpha) << ")";
+}
+} // namespace VSTGUI
+
+namespace {
+
+using namespace VSTGUI;
+
+struct Offscreen
+{
+	Offscreen (CCoord width, CCoord height, double scale)
+	{
+		frame = makeOwned<CFrame> (CRect (0, 0, width, height));
+		EXPECT_TRUE (frame->open (nullptr, PlatformType::kOffscreen, scale));
+		frame->remember ();
+		frame->setBackgroundColor (kBlackCColor);
+	}
+	~Offscreen ()
+	{
+		if (frame->isOpen ())
+			frame->close ();
+	}
+	OffscreenFrame& image () const { return *static_cast<OffscreenFrame*> (frame->getPlatformFrame ()); }
+	/** The pixel at a point (points), scaled to the image. */
+	CColor at (CCoord x, CCoord y) const
+	{
+		const double s = image ().getScaleFactor ();
+		return image ().getPixel (static_cast<int32_t> (x * s), static_cast<int32_t> (y * s));
+	}
+	SharedPointer<CFrame> frame;
+};
+
+// Draws a path given to it.
+class PathView : public CView
+{
+public:
+	PathView (const CRect& size, CGraphicsPath path, CDrawStyle style)
+	: CView (size), path (std::move (path)), style (style) {}
+	void draw (CDrawContext* context) override
+	{
+		context->setDrawMode (kAliasing);
+		context->setLineWidth (2.);
+		context->setFrameColor (kRedCColor);
+		context->setFillColor (kGreenCColor);
+		context->drawGraphicsPath (path, style);
+	}
+
+private:
+	CGraphicsPath path;
+	CDrawStyle style;
+};
+
+// Two flat curves and a band.
+class FlatSource : public CFrequencyResponseView::Source
+{
+public:
+	int getNumCurves () const override { return 2; }
+	void getGains (int curve, const double*, double* gains, size_t count) const override
+	{
+		for (size_t i = 0; i < count; ++i)
+			gains[i] = curve == 0 ? 1. : std::pow (10., -12. / 20.);
+	}
+	bool getBand (double& lowHz, double& highHz) const override
+	{
+		lowHz = 100.;
+		highHz = 1000.;
+		return true;
+	}
+	bool isDimmed () const override { return dimmed; }
+	bool dimmed {false};
+};
+
+// Mostly the colour of a 1.5-point line, whose edges are antialiased.
+bool onLine (const CColor& pixel, const CColor& line)
+{
+	auto close = [] (int p, int l) { return l > 0 ? p > l / 2 : p < 60; };
+	return close (pixel.red, line.red) && close (pixel.green, line.green) && close (pixel.blue, line.blue);
+}
+
+} // namespace
+
+TEST (ResponseView, PathsAreFilledAndStroked)
+{
+	for (double scale : {1., 2.})
+	{
+		SCOPED_TRACE (scale);
+		Offscreen o (100, 100, scale);
+		// A triangle, filled; and an open corner, stroked: its ends not joined.
+		CGraphicsPath triangle;
+		triangle.beginSubpath (CPoint (10, 10));
+		triangle.addLine (CPoint (90, 10));
+		triangle.addLine (CPoint (10, 90));
+		o.frame->addView (new PathView (CRect (0, 0, 100, 100), triangle, kDrawFilled));
+		CGraphicsPath corner;
+		corner.beginSubpath (CPoint (60, 60));
+		corner.addLine (CPoint (90, 60));
+		corner.addLine (CPoint (90, 90));
+		o.frame->addView (new PathView (CRect (0, 0, 100, 100), corner, kDrawStroked));
+		o.image ().drawAll ();
+
+		EXPECT_EQ (o.at (20, 20), kGreenCColor);
+		EXPECT_EQ (o.at (80, 80), kBlackCColor); // beyond the triangle's long side
+		EXPECT_EQ (o.at (75, 60), kRedCColor);
+		EXPECT_EQ (o.at (90, 75), kRedCColor);
+		EXPECT_EQ (o.at (75, 75), kBlackCColor); // the open side
+	}
+}
+
+TEST (ResponseView, CurvesLieAtTheirLevelAndTheBandIsShaded)
+{
+	for (double scale : {1., 2.})
+	{
+		SCOPED_TRACE (scale);
+		Offscreen o (400, 200, scale);
+		auto* display = new CFrequencyResponseView (CRect (0, 0, 400, 200));
+		display->setDbRange (-36., 18.);
+		display->setGridColor (kTransparentCColor);
+		display->setFontColor (kTransparentCColor);
+		display->setBackColor (kBlackCColor);
+		display->setFrameColor (kBlackCColor);
+		display->setBandColor (CColor (255, 255, 255, 64));
+		display->setCurveColor (0, kRedCColor);
+		display->setCurveColor (1, kBlueCColor);
+		FlatSource source;
+		display->setSource (&source);
+		o.frame->addView (display);
+		o.image ().drawAll ();
+
+		const CCoord at3k = display->xOfFrequency (3000.);
+		EXPECT_TRUE (onLine (o.at (at3k, display->yOfDb (0.)), kRedCColor));
+		EXPECT_TRUE (onLine (o.at (at3k, display->yOfDb (-12.)), kBlueCColor));
+		EXPECT_EQ (o.at (at3k, display->yOfDb (-24.)), kBlackCColor);
+		// Inside the band a veil, outside none.
+		const CColor veiled = o.at (display->xOfFrequency (300.), display->yOfDb (-24.));
+		EXPECT_GT (veiled.red, 40);
+		EXPECT_LT (veiled.red, 100);
+		EXPECT_EQ (o.at (display->xOfFrequency (50.), display->yOfDb (-24.)), kBlackCColor);
+		EXPECT_EQ (o.at (display->xOfFrequency (2000.), display->yOfDb (-24.)), kBlackCColor);
+
+		// Dimmed: the curves faint.
+		source.dimmed = true;
+		display->invalid ();
+		o.image ().drawAll ();
+		const CColor faint = o.at (at3k, display->yOfDb (0.));
+		EXPECT_GT (faint.red, 20);
+		EXPECT_LT (faint.red, 128);
+
+		// Without a source: the plot alone.
+		display->setSource (nullptr);
+		o.image ().drawAll ();
+		EXPECT_EQ (o.at (at3k, display->yOfDb (0.)), kBlackCColor);
+	}
+}

@@ -1,0 +1,92 @@
+//------------------------------------------------------------------------
+// A display of magnitude responses: curves of gain over a logarithmic
+// frequency axis (20 Hz to 20 kHz) in decibels, with a shaded band, a grid
+// and its labels. What it draws comes from a source the owner sets; the view
+// redraws when told (invalid), and then only its own rectangle.
+//------------------------------------------------------------------------
+#pragma once
+
+#include "../cview.h"
+
+#include <vector>
+
+namespace VSTGUI {
+
+class CFrequencyResponseView : public CView
+{
+public:
+	/** What the view draws; asked during every draw. */
+	class Source
+	{
+	public:
+		virtual ~Source () noexcept = default;
+		virtual int getNumCurves () const = 0;
+		/** The linear gain of a curve at each of count frequencies (Hz). */
+		virtual void getGains (int curve, const double* hz, double* gains, size_t count) const = 0;
+		/** The band to shade, in Hz; false for none. */
+		virtual bool getBand (double& lowHz, double& highHz) const = 0;
+		/** Whether the curves stand for nothing that is heard now (drawn faint). */
+		virtual bool isDimmed () const { return false; }
+	};
+
+	static constexpr int kMaxCurves = 2;
+	static constexpr double kLowHz = 20.;
+	static constexpr double kHighHz = 20000.;
+
+	explicit CFrequencyResponseView (const CRect& size);
+
+	/** Not owned: the source outlives the view or sets null before it goes. */
+	void setSource (Source* newSource);
+	Source* getSource () const { return source; }
+
+	void setCurveColor (int curve, const CColor& color);
+	const CColor& getCurveColor (int curve) const;
+	void setBandColor (const CColor& color) { bandColor = color; }
+	const CColor& getBandColor () const { return bandColor; }
+	void setGridColor (const CColor& color) { gridColor = color; }
+	const CColor& getGridColor () const { return gridColor; }
+	void setBackColor (const CColor& color) { backColor = color; }
+	const CColor& getBackColor () const { return backColor; }
+	void setFrameColor (const CColor& color) { frameColor = color; }
+	const CColor& getFrameColor () const { return frameColor; }
+	void setFont (CFontRef newFont);
+	CFontRef getFont () const { return font; }
+	void setFontColor (const CColor& color) { fontColor = color; }
+	const CColor& getFontColor () const { return fontColor; }
+	/** The decibels at the bottom and the top of the plot. */
+	void setDbRange (double minDb, double maxDb);
+	double getMinDb () const { return minDb; }
+	double getMaxDb () const { return maxDb; }
+
+	/** The plot's area inside the view (local coordinates of the parent, as
+	    the view's size). */
+	CRect getPlotRect () const;
+	/** Where a frequency lies on the plot's x axis, and a level on its y axis. */
+	CCoord xOfFrequency (double hz) const;
+	CCoord yOfDb (double db) const;
+
+	void draw (CDrawContext* context) override;
+
+private:
+	void drawGrid (CDrawContext* context, const CRect& plot);
+
+	Source* source {nullptr};
+	CColor curveColor[kMaxCurves] {CColor (79, 214, 200), CColor (240, 176, 90)};
+	CColor bandColor {255, 255, 255, 20};
+	CColor gridColor {255, 255, 255, 28};
+	CColor backColor {13, 15, 18};
+	CColor frameColor {52, 58, 69};
+	CColor fontColor {140, 149, 165};
+	SharedPointer<CFontDesc> font;
+	double minDb {-36.};
+	double maxDb {18.};
+
+	// Kept between draws: an animating display builds them 30 times a second.
+	std::vector<double> frequencies;
+	std::vector<double> gains;
+	std::vector<CPoint> points;
+	std::vector<bool> needed;
+	CGraphicsPath path;
+};
+
+} // namespace VSTGUI
