@@ -175,6 +175,11 @@ private:
 	Steinberg::ViewRect pixelsOf (const CPoint& points) const;
 	/** Scales the window and asks the host for its new size. */
 	void applyScaleFactor (double factor);
+	/** The scale the window is drawn at: the host's factor, or the DPI of
+	    the window where the platform has one and tells it. */
+	double platformScaleFactor () const;
+	/** The system moved the window to another DPI. */
+	void onWindowDpiChanged ();
 
 	SharedPointer<UIDescription> description;
 	std::string templateName;
@@ -190,6 +195,7 @@ private:
 	CPoint minSize;
 	CPoint maxSize;
 	double scaleFactor {1.};
+	double hostScaleFactor {1.};
 	bool hostScaled {false}; // the host called setContentScaleFactor
 	bool runLoopInitialized {false};
 };

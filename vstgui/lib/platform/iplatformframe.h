@@ -40,6 +40,9 @@ public:
 	virtual bool platformOnKeyUp (VstKeyCode& keyCode) = 0;
 	/** The window gained or lost the keyboard focus. */
 	virtual void platformOnActivate (bool state) = 0;
+	/** The system changed the window's device pixels per point (a move to a
+	    monitor of another DPI). */
+	virtual void platformOnScaleFactorChanged (double /*factor*/) {}
 };
 
 /** Which kind of window to make. */
