@@ -118,7 +118,8 @@ public:
 
 	//--- IPlugViewContentScaleSupport ---
 	/** Scales the window and its size limits; kInvalidArgument for a factor
-	    that is not a positive number. */
+	    that is not a positive number. On Windows a window that Windows
+	    stretches to its monitor's DPI itself keeps the scale of its own DPI. */
 	Steinberg::tresult PLUGIN_API setContentScaleFactor (ScaleFactor factor) override;
 
 	//--- IControlListener / IController ---
@@ -175,8 +176,9 @@ private:
 	Steinberg::ViewRect pixelsOf (const CPoint& points) const;
 	/** Scales the window and asks the host for its new size. */
 	void applyScaleFactor (double factor);
-	/** The scale the window is drawn at: the host's factor, or the DPI of
-	    the window where the platform has one and tells it. */
+	/** The scale to draw at: the host's factor if it gave one, else (on
+	    Windows) the window's DPI; on Windows never more than the window's
+	    DPI where Windows stretches the window itself. */
 	double platformScaleFactor () const;
 	/** The system moved the window to another DPI. */
 	void onWindowDpiChanged ();
