@@ -252,6 +252,9 @@ Resources measure ()
 	return r;
 }
 
+// The heaps of the system's libraries are shown, not checked: under Wine 8
+// they grow by some 64 bytes per paint inside its Direct2D, however many
+// times the editor opens.
 void print (const char* when, const Resources& r)
 {
 	std::printf ("%s: GDI %lu, USER %lu, windows %zu, heap %zu bytes, system heaps %zu bytes\n",
