@@ -253,8 +253,8 @@ Resources measure ()
 }
 
 // The heaps of the system's libraries are shown, not checked: under Wine 8
-// they grow by some 64 bytes per paint inside its Direct2D, however many
-// times the editor opens.
+// they grow by some 64 bytes with each paint, and not at all over openings
+// that paint nothing.
 void print (const char* when, const Resources& r)
 {
 	std::printf ("%s: GDI %lu, USER %lu, windows %zu, heap %zu bytes, system heaps %zu bytes\n",
