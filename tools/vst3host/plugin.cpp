@@ -13,6 +13,18 @@ using namespace Steinberg::Vst;
 
 namespace vst3host {
 
+namespace {
+
+// The SDK's host application object is made to live as long as the
+// process (its release deletes nothing): one for every instance.
+FUnknown* sharedHostApplication ()
+{
+	static HostApplication host;
+	return &host;
+}
+
+} // namespace
+
 //------------------------------------------------------------------------
 std::unique_ptr<Plugin> Plugin::create (const Module& module, std::string& error)
 {
@@ -23,7 +35,7 @@ std::unique_ptr<Plugin> Plugin::create (const Module& module, std::string& error
 		error = "no factory";
 		return nullptr;
 	}
-	plugin->hostApp = new HostApplication ();
+	plugin->hostApp = sharedHostApplication ();
 
 	PClassInfo info;
 	for (int32 i = 0; i < plugin->factory->countClasses (); ++i)
@@ -69,9 +81,6 @@ Plugin::~Plugin ()
 		processorPtr->release ();
 	if (componentPtr)
 		componentPtr->release ();
-	// The SDK's HostApplication counts no references (release does nothing):
-	// it is ours to delete once the plug-in's objects are terminated.
-	delete static_cast<HostApplication*> (hostApp);
 	if (factory)
 		factory->release ();
 }

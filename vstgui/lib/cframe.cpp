@@ -70,6 +70,15 @@ void CFrame::setScaleFactor (double factor)
 }
 
 //------------------------------------------------------------------------
+void CFrame::platformOnScaleFactorChanged (double factor)
+{
+	if (scaleFactorChanged)
+		scaleFactorChanged (factor);
+	else
+		setScaleFactor (factor);
+}
+
+//------------------------------------------------------------------------
 double CFrame::getScaleFactor () const
 {
 	return platformFrame ? platformFrame->getScaleFactor () : scaleFactor;

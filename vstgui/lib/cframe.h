@@ -7,6 +7,8 @@
 #include "cviewcontainer.h"
 #include "platform/iplatformframe.h"
 
+#include <functional>
+
 namespace VSTGUI {
 
 class CFrame;
@@ -45,6 +47,12 @@ public:
 	/** Device pixels per point; resizes the window. */
 	void setScaleFactor (double factor);
 	double getScaleFactor () const;
+	/** Told when the system changed the window's scale (its DPI); it decides
+	    the frame's new factor. Without one the frame takes the system's. */
+	void setScaleFactorChangedHandler (std::function<void (double)> handler)
+	{
+		scaleFactorChanged = std::move (handler);
+	}
 
 	/** The knob mode every knob in this frame follows (CKnobMode). */
 	void setKnobMode (int32_t mode) { knobMode = mode; }
@@ -81,6 +89,7 @@ public:
 	/** Whether the host's window is the active one, as far as the host tells
 	    (true until it says otherwise). */
 	bool isWindowActive () const { return windowActive; }
+	void platformOnScaleFactorChanged (double factor) override;
 
 protected:
 	void beforeDelete () override;
@@ -89,6 +98,7 @@ private:
 	SharedPointer<IPlatformFrame> platformFrame;
 	CView* focusView {nullptr};
 	IMouseObserver* mouseObserver {nullptr};
+	std::function<void (double)> scaleFactorChanged;
 	double scaleFactor {1.};
 	int32_t knobMode {kCircularMode};
 	bool windowActive {true};

@@ -303,14 +303,11 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	}
 
 #if defined(_WIN32)
-	// A host that gives no content scale factor gets the scale of its
-	// window's DPI (one aware of each monitor's DPI but without content
-	// scaling); a host that Windows scales itself reports 96 DPI here.
-	if (platformType == PlatformType::kHWND && !hostScaled)
+	// Only the window made tells how Windows treats it.
+	if (platformType == PlatformType::kHWND)
 	{
-		const double dpiScale = Win32Frame::getWindowScaleFactor (static_cast<HWND> (parent));
-		if (dpiScale != scaleFactor)
-			applyScaleFactor (dpiScale);
+		frame->setScaleFactorChangedHandler ([this] (double) { onWindowDpiChanged (); });
+		applyScaleFactor (platformScaleFactor ());
 	}
 #endif
 
@@ -343,6 +340,7 @@ void VST3Editor::close ()
 	if (frame)
 	{
 		frame->unregisterMouseObserver (this);
+		frame->setScaleFactorChangedHandler (nullptr);
 		// Sub-controllers go first, while their views exist, then the views.
 		frame->close ();
 		frame = nullptr;
@@ -421,8 +419,38 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 	if (!(factor > 0.f) || !std::isfinite (factor))
 		return kInvalidArgument;
 	hostScaled = true;
-	applyScaleFactor (factor);
+	hostScaleFactor = factor;
+	applyScaleFactor (platformScaleFactor ());
 	return kResultTrue;
+}
+
+//------------------------------------------------------------------------
+double VST3Editor::platformScaleFactor () const
+{
+#if defined(_WIN32)
+	IPlatformFrame* window = frame ? frame->getPlatformFrame () : nullptr;
+	if (window && window->getPlatformType () == PlatformType::kHWND)
+	{
+		const WindowDpi& dpi = static_cast<Win32Frame*> (window)->getDpi ();
+		// Windows stretches the window to its monitor's DPI itself (a
+		// DPI-unaware or system-aware host): the host's factor, or the
+		// monitor's, on top of that would scale it twice.
+		if (dpi.scaledBySystem)
+			return dpi.scale ();
+		// A host that gives no factor gets its window's DPI.
+		return hostScaled ? hostScaleFactor : dpi.scale ();
+	}
+#endif
+	return hostScaled ? hostScaleFactor : scaleFactor;
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::onWindowDpiChanged ()
+{
+	// The host's factor was for the monitor the window left; a host that
+	// knows better sets it again.
+	hostScaled = false;
+	applyScaleFactor (platformScaleFactor ());
 }
 
 //------------------------------------------------------------------------

@@ -119,7 +119,8 @@ public:
 
 	//--- IPlugViewContentScaleSupport ---
 	/** Scales the window and its size limits; kInvalidArgument for a factor
-	    that is not a positive number. */
+	    that is not a positive number. On Windows a window that Windows
+	    stretches to its monitor's DPI itself keeps the scale of its own DPI. */
 	Steinberg::tresult PLUGIN_API setContentScaleFactor (ScaleFactor factor) override;
 
 	//--- IControlListener / IController ---
@@ -177,6 +178,12 @@ private:
 	Steinberg::ViewRect pixelsOf (const CPoint& points) const;
 	/** Scales the window and asks the host for its new size. */
 	void applyScaleFactor (double factor);
+	/** The scale to draw at: the host's factor if it gave one, else (on
+	    Windows) the window's DPI; on Windows never more than the window's
+	    DPI where Windows stretches the window itself. */
+	double platformScaleFactor () const;
+	/** The system moved the window to another DPI. */
+	void onWindowDpiChanged ();
 
 	SharedPointer<UIDescription> description;
 	std::string templateName;
@@ -198,6 +205,7 @@ private:
 	CPoint minSize;
 	CPoint maxSize;
 	double scaleFactor {1.};
+	double hostScaleFactor {1.};
 	bool hostScaled {false}; // the host called setContentScaleFactor
 	bool runLoopInitialized {false};
 };

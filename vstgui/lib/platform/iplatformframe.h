@@ -45,6 +45,9 @@ public:
 	virtual bool platformWantsAllKeys () const { return false; }
 	/** The host's top-level window became active or inactive (XEmbed). */
 	virtual void platformOnWindowActivate (bool /*state*/) {}
+	/** The system changed the window's device pixels per point (a move to a
+	    monitor of another DPI). */
+	virtual void platformOnScaleFactorChanged (double /*factor*/) {}
 };
 
 /** Which kind of window to make. */

@@ -141,7 +141,9 @@ Win32Factory::~Win32Factory ()
 		DestroyWindow (timerWindow);
 		UnregisterClassW (timerClassName.c_str (), instance);
 	}
-	Win32Frame::unregisterWindowClass (instance);
+	// A host may end the module with an editor still open (ExitDll and
+	// FreeLibrary before removed, or none at all before the process ends).
+	Win32Frame::closeAllWindows (instance);
 	fontCache.clear ();
 	dwriteFactory.reset ();
 	d2dFactory.reset ();

@@ -7,7 +7,9 @@
 
 #include <windowsx.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace VSTGUI {
 
@@ -15,6 +17,19 @@ namespace {
 
 const wchar_t* const kWindowClassName = L"VSTGUIFrame";
 ATOM windowClass = 0;
+
+// Frames whose window is open: the platform layer's end closes them.
+std::vector<Win32Frame*>& openFrames ()
+{
+	static std::vector<Win32Frame*> frames;
+	return frames;
+}
+
+void forgetOpenFrame (Win32Frame* frame)
+{
+	auto& frames = openFrames ();
+	frames.erase (std::remove (frames.begin (), frames.end (), frame), frames.end ());
+}
 
 LONG toPixels (CCoord points, double scaleFactor)
 {
@@ -87,38 +102,37 @@ SharedPointer<Win32Frame> Win32Frame::create (IPlatformFrameCallback* callback, 
 			return {};
 	}
 	auto frame = owned (new Win32Frame (callback, size, scaleFactor));
-	frame->window = CreateWindowExW (
-	    0, kWindowClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
-	    toPixels (size.left, scaleFactor), toPixels (size.top, scaleFactor),
-	    toPixels (size.getWidth (), scaleFactor), toPixels (size.getHeight (), scaleFactor), parent,
-	    nullptr, instance, frame.get ());
+	{
+		// The window is made by the thread in the awareness the frame is
+		// written for, whatever the host's thread has; Windows gives a child
+		// its parent's awareness all the same unless the host hosts mixed
+		// awareness. The host's thread gets its own back.
+		ThreadDpiAwareness aware (perMonitorAwareContext ());
+		frame->window = CreateWindowExW (
+		    0, kWindowClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS,
+		    toPixels (size.left, scaleFactor), toPixels (size.top, scaleFactor),
+		    toPixels (size.getWidth (), scaleFactor), toPixels (size.getHeight (), scaleFactor),
+		    parent, nullptr, instance, frame.get ());
+	}
 	if (!frame->window)
 		return {};
+	openFrames ().push_back (frame.get ());
+	frame->dpi = getWindowDpi (frame->window);
+	// The size given was read in the per-monitor context; a window that took
+	// its unaware or system-aware parent's awareness measures in its own.
+	frame->updateWindowRect ();
 	return frame;
 }
 
 //------------------------------------------------------------------------
-void Win32Frame::unregisterWindowClass (HINSTANCE instance)
+void Win32Frame::closeAllWindows (HINSTANCE instance)
 {
+	// A copy: each frame leaves the list.
+	const auto frames = openFrames ();
+	for (Win32Frame* frame : frames)
+		frame->releaseWindow ();
 	if (windowClass && UnregisterClassW (kWindowClassName, instance))
 		windowClass = 0;
-}
-
-//------------------------------------------------------------------------
-double Win32Frame::getWindowScaleFactor (HWND window)
-{
-	// GetDpiForWindow came with Windows 10 (1607); before it, the screen's.
-	using GetDpiForWindowProc = UINT (WINAPI*) (HWND);
-	static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowProc> (
-	    reinterpret_cast<void*> (GetProcAddress (GetModuleHandleW (L"user32.dll"), "GetDpiForWindow")));
-	UINT dpi = getDpiForWindow && window ? getDpiForWindow (window) : 0;
-	if (dpi == 0)
-	{
-		HDC dc = GetDC (window);
-		dpi = static_cast<UINT> (GetDeviceCaps (dc, LOGPIXELSX));
-		ReleaseDC (window, dc);
-	}
-	return dpi > 0 ? dpi / 96. : 1.;
 }
 
 //------------------------------------------------------------------------
@@ -130,15 +144,24 @@ Win32Frame::Win32Frame (IPlatformFrameCallback* callback, const CRect& size, dou
 //------------------------------------------------------------------------
 Win32Frame::~Win32Frame () noexcept
 {
+	releaseWindow ();
+}
+
+//------------------------------------------------------------------------
+void Win32Frame::releaseWindow ()
+{
 	target.reset ();
-	if (window)
-	{
-		// No message reaches this object any more, whatever DestroyWindow sends.
-		SetWindowLongPtrW (window, GWLP_USERDATA, 0);
-		if (captured && GetCapture () == window)
-			ReleaseCapture ();
-		DestroyWindow (window);
-	}
+	forgetOpenFrame (this);
+	if (!window)
+		return;
+	HWND closing = window;
+	window = nullptr;
+	// No message reaches this object any more, whatever DestroyWindow sends.
+	SetWindowLongPtrW (closing, GWLP_USERDATA, 0);
+	if (captured && GetCapture () == closing)
+		ReleaseCapture ();
+	captured = false;
+	DestroyWindow (closing);
 }
 
 //------------------------------------------------------------------------
@@ -166,6 +189,8 @@ void Win32Frame::invalidRect (const CRect& rect)
 	pixels.makeIntegral ();
 	RECT r {static_cast<LONG> (pixels.left), static_cast<LONG> (pixels.top),
 	        static_cast<LONG> (pixels.right), static_cast<LONG> (pixels.bottom)};
+	// Pixels of the window's own DPI, whichever thread context calls.
+	ThreadDpiAwareness aware (windowAwarenessContext (window));
 	InvalidateRect (window, &r, FALSE);
 }
 
@@ -185,6 +210,7 @@ void Win32Frame::updateWindowRect ()
 {
 	if (!window)
 		return;
+	ThreadDpiAwareness aware (windowAwarenessContext (window));
 	SetWindowPos (window, nullptr, toPixels (size.left, scaleFactor), toPixels (size.top, scaleFactor),
 	              toPixels (size.getWidth (), scaleFactor), toPixels (size.getHeight (), scaleFactor),
 	              SWP_NOZORDER | SWP_NOACTIVATE);
@@ -530,9 +556,18 @@ LRESULT Win32Frame::handleMessage (UINT message, WPARAM wParam, LPARAM lParam)
 		case WM_KILLFOCUS:
 			callback->platformOnActivate (false);
 			return 0;
+		case WM_DPICHANGED_AFTERPARENT:
+			// Moved to a monitor of another DPI (per-monitor-aware windows
+			// only): the editor picks the new scale and asks the host for
+			// the size that goes with it.
+			dpi = getWindowDpi (window);
+			callback->platformOnScaleFactorChanged (dpi.scale ());
+			return 0;
 		case WM_NCDESTROY:
+			// The host destroyed its window with the editor still in it.
 			SetWindowLongPtrW (window, GWLP_USERDATA, 0);
 			target.reset ();
+			forgetOpenFrame (this);
 			window = nullptr;
 			return 0;
 		default:

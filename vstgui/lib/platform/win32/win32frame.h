@@ -5,6 +5,7 @@
 #pragma once
 
 #include "../iplatformframe.h"
+#include "win32dpi.h"
 #include "win32support.h"
 
 namespace VSTGUI {
@@ -27,11 +28,13 @@ public:
 	PlatformType getPlatformType () const override { return PlatformType::kHWND; }
 	void* getPlatformRepresentation () const override { return window; }
 
-	/** Device pixels per point for the window's DPI (1 at 96 DPI, and for
-	    a process that Windows scales itself). */
-	static double getWindowScaleFactor (HWND window);
-	/** Drops the window class when the module's platform layer ends. */
-	static void unregisterWindowClass (HINSTANCE instance);
+	/** What the window sees of the DPI, read when it was made and again
+	    when its DPI changed. */
+	const WindowDpi& getDpi () const { return dpi; }
+	/** When the module's platform layer ends: the windows of frames still
+	    open go (their window procedure is about to be unloaded), then the
+	    window class. */
+	static void closeAllWindows (HINSTANCE instance);
 
 private:
 	Win32Frame (IPlatformFrameCallback* callback, const CRect& size, double scaleFactor);
@@ -43,6 +46,7 @@ private:
 	void draw (ID2D1RenderTarget* target, uint64_t targetId, const CRect& pixels);
 	bool makeTarget ();
 	void updateWindowRect ();
+	void releaseWindow ();
 
 	CPoint toPoints (LPARAM position) const;
 	CButtonState modifiers () const;
@@ -59,6 +63,7 @@ private:
 	HWND window {nullptr};
 	CRect size;
 	double scaleFactor;
+	WindowDpi dpi;
 	ComPtr<ID2D1HwndRenderTarget> target;
 	uint64_t targetId {0};
 	bool trackingMouse {false};

@@ -1,0 +1,421 @@
+// The built bundle's editor in Windows hosts that break the usual order of a
+// view's life, one table of them. Each row runs in a process of its own
+// (this program again, with --quirk NAME): a row may end the process, and a
+// crash shows as that row's failure. The rows check what a host sees: the
+// editor's window goes when it must, the view opens again and follows the
+// controller, and nothing grows over many openings (the CRT heap the module
+// allocates from, the thread's windows, and GDI and USER objects where the
+// system counts them: Wine 8's GetGuiResources answers 0).
+#include "win32plughost.h"
+
+#include "bundle.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace plughost;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr Vst::ParamID kMix = 6;
+
+//------------------------------------------------------------------------
+// The row's checks, in the row's process.
+bool failed = false;
+
+bool check (bool ok, const std::string& what)
+{
+	if (!ok)
+	{
+		std::printf ("FAILED: %s\n", what.c_str ());
+		failed = true;
+	}
+	return ok;
+}
+
+std::unique_ptr<vst3host::Module> loadModule ()
+{
+	std::string error;
+	auto module = vst3host::Module::load (bundlePath (), error);
+	check (module != nullptr, error);
+	return module;
+}
+
+std::unique_ptr<PlugEditor> createEditor (const vst3host::Module& module)
+{
+	std::string error;
+	auto editor = PlugEditor::create (module, error);
+	check (editor != nullptr, error);
+	return editor;
+}
+
+std::unique_ptr<vst3host::HostWindow> createWindow (int width, int height)
+{
+	std::string error;
+	auto window = makeWindow (width, height, error);
+	check (window != nullptr, error);
+	return window;
+}
+
+bool drawn (HWND window)
+{
+	return runUntil ([window] { return IsWindow (window) && !GetUpdateRect (window, nullptr, FALSE); },
+	                 10s);
+}
+
+std::vector<uint32_t> pixelsOf (HWND window)
+{
+	int width = 0, height = 0;
+	return printClient (window, width, height);
+}
+
+// Opens the editor in parent and waits for its first picture.
+bool open (PlugEditor& editor, HWND parent, const char* what)
+{
+	return check (editor.attach (parent) == kResultOk && editor.editorWindow,
+	              std::string ("attached ") + what) &&
+	       check (drawn (editor.editorWindow), std::string ("drawn ") + what);
+}
+
+// The open editor follows its controller: a new Mix value is drawn.
+bool follows (PlugEditor& editor, const char* what)
+{
+	const auto before = pixelsOf (editor.editorWindow);
+	auto* controller = editor.editController ();
+	const double value = controller->getParamNormalized (kMix) > 0.5 ? 0.1 : 0.9;
+	controller->setParamNormalized (kMix, value);
+	return check (runUntil ([&] { return pixelsOf (editor.editorWindow) != before; }, 5s),
+	              std::string ("the editor did not draw a new value ") + what);
+}
+
+//------------------------------------------------------------------------
+void hostDestroysItsWindowFirst ()
+{
+	auto module = loadModule ();
+	auto editor = module ? createEditor (*module) : nullptr;
+	if (!editor)
+		return;
+	const ViewRect size = editor->size ();
+	auto window = createWindow (size.getWidth (), size.getHeight ());
+	if (!window || !open (*editor, window->window (), "first"))
+		return;
+	const HWND child = editor->editorWindow;
+	window.reset ();
+	check (!IsWindow (child), "the editor's window outlived the host's");
+	// The editor's timer and a parameter change meet a window that is gone.
+	editor->editController ()->setParamNormalized (kMix, 0.3);
+	runFor (200ms);
+	check (editor->remove () == kResultOk, "removed after the window went");
+	window = createWindow (size.getWidth (), size.getHeight ());
+	if (window && open (*editor, window->window (), "in a new window"))
+		follows (*editor, "in the new window");
+}
+
+//------------------------------------------------------------------------
+void removedThenAttachedAgain ()
+{
+	auto module = loadModule ();
+	auto editor = module ? createEditor (*module) : nullptr;
+	if (!editor)
+		return;
+	const ViewRect size = editor->size ();
+	auto window = createWindow (size.getWidth (), size.getHeight ());
+	if (!window || !open (*editor, window->window (), "first"))
+		return;
+	const HWND first = editor->editorWindow;
+	check (editor->remove () == kResultOk, "removed");
+	check (!IsWindow (first), "the editor's window stayed after removed");
+	check (childWindows (window->window ()).empty (), "the host's window still holds a child");
+	if (!open (*editor, window->window (), "again"))
+		return;
+	RECT client {};
+	GetClientRect (editor->editorWindow, &client);
+	check (client.right == size.getWidth () && client.bottom == size.getHeight (),
+	       "the window has another size the second time");
+	follows (*editor, "after attached again");
+}
+
+//------------------------------------------------------------------------
+void moduleEndsWithTheViewAttached ()
+{
+	auto module = loadModule ();
+	auto editor = module ? createEditor (*module) : nullptr;
+	if (!editor)
+		return;
+	const ViewRect size = editor->size ();
+	auto window = createWindow (size.getWidth (), size.getHeight ());
+	if (!window || !open (*editor, window->window (), "first"))
+		return;
+	const HWND child = editor->editorWindow;
+	const std::wstring path (module->path ().begin (), module->path ().end ());
+	// ExitDll, then FreeLibrary, with everything of the plug-in still open;
+	// nothing of it is called again.
+	editor->abandon ();
+	static_cast<void> (editor.release ());
+	module.reset ();
+	check (GetModuleHandleW (path.c_str ()) == nullptr, "the module stayed loaded");
+	check (!IsWindow (child), "the editor's window outlived its module");
+	// The host goes on, its window is redrawn and closed, and the process
+	// ends (the row's exit code).
+	InvalidateRect (window->window (), nullptr, TRUE);
+	runFor (200ms);
+	window.reset ();
+	runFor (100ms);
+}
+
+//------------------------------------------------------------------------
+void twoInstancesInOneWindow ()
+{
+	auto module = loadModule ();
+	if (!module)
+		return;
+	auto a = createEditor (*module);
+	auto b = createEditor (*module);
+	if (!a || !b)
+		return;
+	const ViewRect size = a->size ();
+	auto window = createWindow (2 * size.getWidth (), size.getHeight ());
+	if (!window)
+		return;
+	// One container each, side by side, as a host lays out two plug-ins.
+	HWND containers[2];
+	for (int i = 0; i < 2; ++i)
+		containers[i] = CreateWindowExW (0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
+		                                 i * size.getWidth (), 0, size.getWidth (), size.getHeight (),
+		                                 window->window (), nullptr, nullptr, nullptr);
+	a->frame->container = containers[0];
+	b->frame->container = containers[1];
+	if (!open (*a, containers[0], "first instance") || !open (*b, containers[1], "second instance"))
+		return;
+	check (a->editorWindow != b->editorWindow, "one window for both");
+	const auto pictureOfA = pixelsOf (a->editorWindow);
+	follows (*b, "in the second instance");
+	check (pixelsOf (a->editorWindow) == pictureOfA, "the first instance drew the second's value");
+	follows (*a, "in the first instance");
+	check (a->remove () == kResultOk, "removed the first");
+	follows (*b, "in the second after the first closed");
+	a.reset ();
+	follows (*b, "in the second after the first instance went");
+	check (b->remove () == kResultOk, "removed the second");
+}
+
+//------------------------------------------------------------------------
+struct Resources
+{
+	DWORD gdi = 0;
+	DWORD user = 0;
+	size_t windows = 0; // the thread's, message-only ones too
+	size_t heap = 0;    // bytes in use on the C runtime's heap
+	size_t systemHeaps = 0; // on the heaps of the system's libraries
+};
+
+BOOL CALLBACK countWindow (HWND window, LPARAM count)
+{
+	++*reinterpret_cast<size_t*> (count);
+	EnumChildWindows (window, countWindow, count);
+	return TRUE;
+}
+
+Resources measure ()
+{
+	Resources r;
+	r.gdi = GetGuiResources (GetCurrentProcess (), GR_GDIOBJECTS);
+	r.user = GetGuiResources (GetCurrentProcess (), GR_USEROBJECTS);
+	EnumThreadWindows (GetCurrentThreadId (), countWindow, reinterpret_cast<LPARAM> (&r.windows));
+	for (HWND w = FindWindowExW (HWND_MESSAGE, nullptr, nullptr, nullptr); w;
+	     w = FindWindowExW (HWND_MESSAGE, w, nullptr, nullptr))
+		r.windows += GetWindowThreadProcessId (w, nullptr) == GetCurrentThreadId ();
+	_HEAPINFO entry {};
+	int status;
+	while ((status = _heapwalk (&entry)) == _HEAPOK)
+		if (entry._useflag == _USEDENTRY)
+			r.heap += entry._size;
+	check (status == _HEAPEND, "the heap cannot be walked");
+	HANDLE heaps[64];
+	const DWORD count = GetProcessHeaps (64, heaps);
+	for (DWORD i = 0; i < count && i < 64; ++i)
+	{
+		PROCESS_HEAP_ENTRY block {};
+		HeapLock (heaps[i]);
+		while (HeapWalk (heaps[i], &block))
+			if (block.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+				r.systemHeaps += block.cbData;
+		HeapUnlock (heaps[i]);
+	}
+	return r;
+}
+
+// The heaps of the system's libraries are shown, not checked: under Wine 8
+// they grow by some 64 bytes with each paint, and not at all over openings
+// that paint nothing.
+void print (const char* when, const Resources& r)
+{
+	std::printf ("%s: GDI %lu, USER %lu, windows %zu, heap %zu bytes, system heaps %zu bytes\n",
+	             when, static_cast<unsigned long> (r.gdi), static_cast<unsigned long> (r.user),
+	             r.windows, r.heap, r.systemHeaps);
+}
+
+void hundredOpenCloseCycles ()
+{
+	auto module = loadModule ();
+	auto first = module ? createEditor (*module) : nullptr;
+	if (!first)
+		return;
+	const ViewRect size = first->size ();
+	first.reset ();
+	// The host's main window stays; each opening makes an instance, its
+	// view and a window to hold it, and takes all of them down again.
+	auto window = createWindow (size.getWidth (), size.getHeight ());
+	if (!window)
+		return;
+	auto cycle = [&] {
+		auto editor = createEditor (*module);
+		if (!editor)
+			return false;
+		HWND container = CreateWindowExW (0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
+		                                  0, size.getWidth (), size.getHeight (), window->window (),
+		                                  nullptr, nullptr, nullptr);
+		editor->frame->container = container;
+		const bool ok = open (*editor, container, "in a cycle") &&
+		                check (editor->remove () == kResultOk, "removed in a cycle");
+		editor.reset ();
+		DestroyWindow (container);
+		return ok;
+	};
+	// What the first openings make once: caches, fonts, the timer window.
+	for (int i = 0; i < 5; ++i)
+		if (!cycle ())
+			return;
+	runFor (100ms);
+	const Resources before = measure ();
+	for (int i = 0; i < 100; ++i)
+		if (!cycle ())
+			return;
+	runFor (100ms);
+	const Resources after = measure ();
+	print ("after 5 cycles", before);
+	print ("after 105 cycles", after);
+	check (after.gdi <= before.gdi, "GDI objects grew");
+	check (after.user <= before.user, "USER objects grew");
+	check (after.windows <= before.windows, "windows grew");
+	// Room for the heap's own book-keeping, not for a leak per cycle.
+	check (after.heap <= before.heap + 4096, "the heap grew");
+}
+
+//------------------------------------------------------------------------
+struct Quirk
+{
+	const char* name;
+	void (*run) ();
+};
+
+const Quirk kQuirks[] = {
+    {"HostDestroysItsWindowBeforeRemoved", hostDestroysItsWindowFirst},
+    {"RemovedThenAttachedAgain", removedThenAttachedAgain},
+    {"ExitDllAndFreeLibraryWithTheViewAttachedThenProcessExit", moduleEndsWithTheViewAttached},
+    {"TwoInstancesEditorsInOneWindow", twoInstancesInOneWindow},
+    {"HundredOpenCloseCycles", hundredOpenCloseCycles},
+};
+
+int runQuirk (const std::string& name)
+{
+	// A crash ends the process at once, with no debugger started.
+	SetErrorMode (SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+	std::setvbuf (stdout, nullptr, _IONBF, 0);
+	for (const auto& quirk : kQuirks)
+	{
+		if (name == quirk.name)
+		{
+			quirk.run ();
+			return failed ? 1 : 0;
+		}
+	}
+	std::printf ("no quirk %s\n", name.c_str ());
+	return 2;
+}
+
+//------------------------------------------------------------------------
+// Runs a row in a process of its own; its exit code, and what it printed.
+bool runRow (const char* name, DWORD& exitCode, std::string& output)
+{
+	wchar_t self[MAX_PATH];
+	GetModuleFileNameW (nullptr, self, MAX_PATH);
+	wchar_t folder[MAX_PATH];
+	GetTempPathW (MAX_PATH, folder);
+	wchar_t logPath[MAX_PATH];
+	GetTempFileNameW (folder, L"zlk", 0, logPath);
+	SECURITY_ATTRIBUTES inherit {sizeof (inherit), nullptr, TRUE};
+	HANDLE log = CreateFileW (logPath, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+	                          FILE_ATTRIBUTE_TEMPORARY, nullptr);
+	if (log == INVALID_HANDLE_VALUE)
+		return false;
+	std::wstring commandLine = L"\"" + std::wstring (self) + L"\" --quirk " +
+	                           std::wstring (name, name + std::strlen (name));
+	STARTUPINFOW startup {};
+	startup.cb = sizeof (startup);
+	startup.dwFlags = STARTF_USESTDHANDLES;
+	startup.hStdInput = GetStdHandle (STD_INPUT_HANDLE);
+	startup.hStdOutput = log;
+	startup.hStdError = log;
+	PROCESS_INFORMATION process {};
+	const BOOL started = CreateProcessW (self, &commandLine[0], nullptr, nullptr, TRUE, 0, nullptr,
+	                                     nullptr, &startup, &process);
+	CloseHandle (log);
+	if (!started)
+		return false;
+	// Only against a row that hangs for good.
+	const bool ended = WaitForSingleObject (process.hProcess, 10 * 60 * 1000) == WAIT_OBJECT_0;
+	if (!ended)
+		TerminateProcess (process.hProcess, 3);
+	GetExitCodeProcess (process.hProcess, &exitCode);
+	CloseHandle (process.hThread);
+	CloseHandle (process.hProcess);
+	if (FILE* file = _wfopen (logPath, L"rb"))
+	{
+		char buffer[4096];
+		size_t count;
+		while ((count = std::fread (buffer, 1, sizeof (buffer), file)) > 0)
+			output.append (buffer, count);
+		std::fclose (file);
+	}
+	DeleteFileW (logPath);
+	if (!ended)
+		output += "(the row did not end)\n";
+	return true;
+}
+
+class EditorLifeCycleTest : public ::testing::TestWithParam<Quirk>
+{
+};
+
+TEST_P (EditorLifeCycleTest, HostAndEditorComeThrough)
+{
+	DWORD exitCode = 0;
+	std::string output;
+	ASSERT_TRUE (runRow (GetParam ().name, exitCode, output)) << "the row's process did not start";
+	EXPECT_EQ (exitCode, 0u) << output;
+	std::printf ("%s", output.c_str ());
+}
+
+INSTANTIATE_TEST_SUITE_P (Quirks, EditorLifeCycleTest, ::testing::ValuesIn (kQuirks),
+                          [] (const ::testing::TestParamInfo<Quirk>& info) {
+	                          return std::string (info.param.name);
+                          });
+
+} // namespace
+
+// gtest_main's main is not linked in: this one comes first.
+int main (int argc, char** argv)
+{
+	if (argc == 3 && std::string (argv[1]) == "--quirk")
+		return runQuirk (argv[2]);
+	::testing::InitGoogleTest (&argc, argv);
+	return RUN_ALL_TESTS ();
+}
