@@ -10,6 +10,7 @@
 
 #include "pluginterfaces/base/ustring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -113,7 +114,9 @@ tresult PLUGIN_API PlugController::getParamValueByString (ParamID id, TChar* str
 	ParamValue value = valueNormalized; // where the SDK's parser would start
 	if (EditController::getParamValueByString (id, string, value) != kResultTrue || std::isnan (value))
 		return kResultFalse;
-	valueNormalized = value;
+	// The range types clamp typed text to their range; Bypass, a plain
+	// parameter, would take any number.
+	valueNormalized = std::clamp (value, 0., 1.);
 	return kResultTrue;
 }
 

@@ -17,6 +17,10 @@ namespace Vst {
 class PlugProcessor : public AudioEffect
 {
 public:
+	// setupProcessing refuses lower rates: the 15 Hz glide turns into a
+	// ringing filter below 60 Hz and an unstable one at 30 Hz and below.
+	static constexpr double kLowestSampleRate = 1000.;
+
 	PlugProcessor ();
 
 	static FUnknown* createInstance (void*)
@@ -52,7 +56,7 @@ protected:
 	ParamState paramState () const;
 	void setParamState (const ParamState& state);
 	bool takeNewState ();
-	bool applyParameterChanges (IParameterChanges* changes);
+	bool applyParameterChanges (IParameterChanges* changes, int32 numSamples);
 
 	//--- engine ---
 	// Left in lane 0, right in lane 1: one SSE2 instruction does the same
@@ -74,6 +78,7 @@ protected:
 	};
 
 	void updateTargets (bool reset);
+	double smootherStart (double target) const;
 	void resetEngine ();
 	void processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples);
 	void processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples);

@@ -312,6 +312,12 @@ TEST_F (ControllerTest, TypedEntry)
 	    {kLevelId, "6", 0.875},
 	    {kLevelId, "0", 0.75},
 	    {kRateId, "0.3", 0.15},
+	    // Bypass is clamped to its range like the others.
+	    {kBypassId, "1", 1.0},
+	    {kBypassId, "0.25", 0.25},
+	    {kBypassId, "5", 1.0},
+	    {kBypassId, "-1e300", 0.0},
+	    {kBypassId, "1e999", 1.0},
 	};
 	for (const Case& c : cases)
 	{

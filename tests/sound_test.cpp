@@ -334,9 +334,10 @@ TEST (SoundTest, OnlyTheLastPointOfAQueueCountsFromTheFirstSample)
 	EXPECT_EQ (render ({{900, 0.3}}).left, expected.left);
 	EXPECT_NE (render ({{0, 0.31}}).left, expected.left);
 
-	// An empty queue, or a last point that is not a number, keeps the value.
+	// A point that is not a number does not count: the one before does, and
+	// without one the value stays.
 	const Stereo unchanged = ProcessorHost ().process (in, in.frames ());
 	EXPECT_EQ (render ({}).left, unchanged.left);
-	EXPECT_EQ (render ({{0, 0.3}, {10, std::numeric_limits<double>::quiet_NaN ()}}).left, unchanged.left);
+	EXPECT_EQ (render ({{0, 0.3}, {10, std::numeric_limits<double>::quiet_NaN ()}}).left, expected.left);
 	EXPECT_EQ (render ({{0, std::numeric_limits<double>::infinity ()}}).left, unchanged.left);
 }
