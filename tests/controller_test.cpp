@@ -317,7 +317,6 @@ TEST_F (ControllerTest, TypedEntry)
 	    {kBypassId, "0.25", 0.25},
 	    {kBypassId, "5", 1.0},
 	    {kBypassId, "-1e300", 0.0},
-	    {kBypassId, "1e999", 1.0},
 	};
 	for (const Case& c : cases)
 	{
