@@ -17,8 +17,10 @@ namespace Vst {
 class PlugProcessor : public AudioEffect
 {
 public:
-	// setupProcessing refuses lower rates: the 15 Hz glide turns into a
-	// ringing filter below 60 Hz and an unstable one at 30 Hz and below.
+	// setupProcessing refuses lower rates. The 15 Hz glide turns into a ringing
+	// filter below 60 Hz and an unstable one at 30 Hz and below; 1000 Hz keeps
+	// far from both and still takes every rate hosts and validators use (8 kHz
+	// and up; the SDK's validator tries 1234.5678 Hz).
 	static constexpr double kLowestSampleRate = 1000.;
 
 	PlugProcessor ();

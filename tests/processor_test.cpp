@@ -1,6 +1,7 @@
 // The processor component as a host meets it through the built bundle: buses
-// and their arrangements, sample sizes, the saved state, and blocks that are
-// silent, bypassed or malformed.
+// and their arrangements, sample sizes and rates, the saved state, blocks that
+// are silent, bypassed or malformed, and stray values a misbehaving host or an
+// old project may send.
 #include "processorhost.h"
 #include "vst3host/text.h"
 
