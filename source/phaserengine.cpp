@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The phaser engine: targets from the normalized values, the rate constants
 // of an activation, and the per-sample loop. One LFO sweeps both channels

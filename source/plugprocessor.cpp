@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The audio processor: buses, processing setup, block handling, saved state.
 //------------------------------------------------------------------------

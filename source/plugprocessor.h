@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The audio processor: one stereo bus in and out, parameter changes at the
 // start of each block, silence and Bypass passed through, everything else

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit controller and its parameter types. Most tests
 // drive the built bundle like a host: the processor from the factory, the
 // controller it names, IEditController/IEditController2 calls. What a host

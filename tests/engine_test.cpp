@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the engine, where the sound alone cannot show it: the glide's corner
 // frequency, the LFO index reaching the end of its 32-bit count, and the
 // arithmetic on a host's stray counts and values (this test also runs under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor component as a host meets it through the built bundle: buses
 // and their arrangements, sample sizes and rates, the saved state, blocks that
 // are silent, bypassed or malformed, and stray values a misbehaving host or an

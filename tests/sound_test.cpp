@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the phaser must sound like, heard through the built bundle: notches
 // where the all-pass chain turns the phase by an odd multiple of pi, the same
 // samples whatever the block size, sample size or buffer layout, smoothing

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packs the Windows build with tools/package-windows.sh (no rebuild) into
 # WORK_DIR/dist, tests the zip and unpacks it into WORK_DIR/unpacked, where
 # package_test then loads the module under Wine.

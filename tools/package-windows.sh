@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packs the Windows build for people to install:
 #   dist/Zelk_Phaser-<version>-win64.zip, holding one folder Zelk_Phaser-<version>-win64/
 #   with the bundle Zelk_Phaser.vst3/ (module info included), the factory presets in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Text a user types into a host's parameter field, handed to the controller's
 // getParamValueByString and to the range types' fromString; and any value a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // process as any host might drive it: bus arrangements, processing setups,
 // activation and saved states in any order, then blocks with any sample size,
