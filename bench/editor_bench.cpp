@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the editor, drawn offscreen from the built bundle's resources
 // with the product's controller: opening it (description read and parsed,
 // views built and bound, first frame drawn), one full redraw, and the redraw

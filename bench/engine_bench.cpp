@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Nanoseconds per stereo frame and realtime factor of the phaser at 48 kHz,
 // driven through the built bundle, beside a baseline that only computes the
 // two sines per frame the algorithm needs. The summary at the end prints the

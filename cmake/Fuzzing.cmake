@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The fuzz build: every target, the SDK and the product code included, gets
 # libFuzzer's coverage instrumentation, AddressSanitizer and
 # UndefinedBehaviorSanitizer, so a fault anywhere under a fuzz target stops it.

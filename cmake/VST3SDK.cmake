@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The VST 3 SDK interfaces, base library and public helper classes, compiled from
 # Debian's copy where it is installed (never copied into this repository).
 set(VST3_SDK_ROOT "/usr/share/juce/modules/juce_audio_processors/format_types/VST3_SDK"

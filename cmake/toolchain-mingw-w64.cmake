@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross build of the 64-bit Windows module with Debian's mingw-w64 (posix threads).
 # Test programs run under Wine: CTest prefixes each of them with the emulator below.
 set(CMAKE_SYSTEM_NAME Windows)

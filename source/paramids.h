@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The parameter table: identifiers, titles, units, ranges, defaults and
 // precisions, shared by processor, controller and UI description.

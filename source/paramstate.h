@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The saved state: 68 bytes, little-endian. A reserved 64-bit word (written 0,
 // ignored on reading), the seven normalized doubles in id order, then Bypass as

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The memory of one channel of the phaser: the glide of its swept frequency
 // and the signal at the four points of its all-pass chain.

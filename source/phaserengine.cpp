@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The phaser engine: targets from the normalized values, the rate constants
 // of an activation, and the per-sample loop. One LFO sweeps both channels
@@ -34,6 +35,17 @@ constexpr double kSmoothRise = 2200.;
 // The swept frequency glides through a low-pass with its corner here.
 constexpr double kGlideCornerHz = 15.;
 constexpr double kGlideOmegaPerRate = kTwoPi * kGlideCornerHz;
+
+// A smoother's memory beyond this (+120 dB of Level, or a Mix of two million)
+// comes only from a value far out of range, and multiplied with the signal it
+// would overflow: the smoother starts afresh at its target instead of gliding
+// down from there.
+constexpr double kSmootherLimit = 1e6;
+
+bool smootherRanAway (double memory)
+{
+	return !(std::fabs (memory) <= kSmootherLimit);
+}
 
 // The LFO index counts samples in 32 bits; this leaves room for one more step.
 constexpr int32 kMaxLfoIndex = std::numeric_limits<int32>::max ();
@@ -73,9 +85,16 @@ void PlugProcessor::updateTargets (bool reset)
 	{
 		// Start at the targets: no ramp, and no rescale of the LFO index.
 		lastLfoAngle = lfoAngle;
-		levelState = (levelTarget * (1. - smoothA)) * (1. / smoothB);
-		mixState = ((1. - smoothA) * mixTarget) * (1. / smoothB);
+		levelState = smootherStart (levelTarget);
+		mixState = smootherStart (mixTarget);
 	}
+}
+
+//------------------------------------------------------------------------
+double PlugProcessor::smootherStart (double target) const
+{
+	// The memory whose next smoothed value is the target, but for the last bits.
+	return (target * (1. - smoothA)) * (1. / smoothB);
 }
 
 //------------------------------------------------------------------------
@@ -201,6 +220,14 @@ void PlugProcessor::processAudio (Sample** inputs, Sample** outputs, int32 numSa
 	const Sample* inR = inputs[1];
 	Sample* outL = outputs[0];
 	Sample* outR = outputs[1];
+
+	// A Level or Mix far out of range may have sent a smoother to infinity, or
+	// so far that it would take seconds to come back: it restarts at its target,
+	// as the channels below restart after a NaN.
+	if (smootherRanAway (levelState))
+		levelState = smootherStart (levelTarget);
+	if (smootherRanAway (mixState))
+		mixState = smootherStart (mixTarget);
 
 	ChannelPair pair = loadChannels ();
 

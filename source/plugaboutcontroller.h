@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The about box: a text label and an on/off button inside the container
 // whose sub-controller is "AboutController". While the button is on, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The edit controller.
 //------------------------------------------------------------------------
@@ -11,6 +12,7 @@
 
 #include "pluginterfaces/base/ustring.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -115,7 +117,9 @@ tresult PLUGIN_API PlugController::getParamValueByString (ParamID id, TChar* str
 	ParamValue value = valueNormalized; // where the SDK's parser would start
 	if (EditController::getParamValueByString (id, string, value) != kResultTrue || std::isnan (value))
 		return kResultFalse;
-	valueNormalized = value;
+	// The range types clamp typed text to their range; Bypass, a plain
+	// parameter, would take any number.
+	valueNormalized = std::clamp (value, 0., 1.);
 	return kResultTrue;
 }
 

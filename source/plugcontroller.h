@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The edit controller: publishes the parameter table, follows the processor's
 // saved state, and creates the editor on request.

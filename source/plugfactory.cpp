@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The module's class factory: vendor record, then the processor and its
 // controller, in that order (the order fixes the class indices).

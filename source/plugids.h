@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Class identifiers. Hosts store them in projects to find the plug-in again:
 // never change them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // What the module's first initialisation prepares (InitDll on Windows,
 // ModuleEntry on Linux): the editor library's platform layer, and the

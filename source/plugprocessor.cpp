@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The audio processor: buses, processing setup, block handling, saved state.
 //------------------------------------------------------------------------
@@ -19,6 +20,10 @@ namespace {
 
 constexpr double kDefaultSampleRate = 44100.;
 constexpr double kSmoothTimeMs = 5.;
+
+// Of a queue that claims more points than this, only the last ones are read:
+// a real queue holds about one point per sample of its block.
+constexpr int32 kMaxPointsRead = 8192;
 
 // Both buses carry exactly two channels: left first, right second.
 bool isTwoSpeakers (SpeakerArrangement arrangement)
@@ -59,6 +64,34 @@ bool hasStereoBuffers (const AudioBusBuffers& in, const AudioBusBuffers& out, bo
 		if (!channelBuffer (in, c, is64) || !channelBuffer (out, c, is64))
 			return false;
 	return true;
+}
+
+// The point of a queue that counts: the last one that can be read, holds a
+// number and lies within the block (at 0 in a block without samples) and not
+// before the point read before it. The offset itself is not used: the value
+// counts from the first sample of the block.
+bool lastValidPoint (IParamValueQueue& queue, int32 numSamples, ParamValue& result)
+{
+	const int32 count = queue.getPointCount ();
+	if (count <= 0)
+		return false;
+	const int32 end = numSamples > 0 ? numSamples : 1;
+	bool found = false;
+	int32 latest = 0;
+	for (int32 index = count > kMaxPointsRead ? count - kMaxPointsRead : 0; index < count; ++index)
+	{
+		int32 offset = 0;
+		ParamValue value = 0.;
+		if (queue.getPoint (index, offset, value) != kResultTrue)
+			continue;
+		// A NaN or infinity would reach every later sample.
+		if (offset < latest || offset >= end || !std::isfinite (value))
+			continue;
+		latest = offset;
+		result = value;
+		found = true;
+	}
+	return found;
 }
 
 } // namespace
@@ -108,8 +141,9 @@ tresult PLUGIN_API PlugProcessor::canProcessSampleSize (int32 symbolicSampleSize
 //------------------------------------------------------------------------
 tresult PLUGIN_API PlugProcessor::setupProcessing (ProcessSetup& newSetup)
 {
-	// Every rate constant divides by the sample rate: keep the one we have.
-	if (!(newSetup.sampleRate > 0.) || !std::isfinite (newSetup.sampleRate))
+	// Every rate constant divides by the sample rate, and the 15 Hz glide needs
+	// a rate well above twice its corner: keep the rate we have.
+	if (!(newSetup.sampleRate >= kLowestSampleRate) || !std::isfinite (newSetup.sampleRate))
 		return kInvalidArgument;
 	sampleRate = newSetup.sampleRate;
 	return AudioEffect::setupProcessing (newSetup);
@@ -194,7 +228,7 @@ bool PlugProcessor::takeNewState ()
 }
 
 //------------------------------------------------------------------------
-bool PlugProcessor::applyParameterChanges (IParameterChanges* changes)
+bool PlugProcessor::applyParameterChanges (IParameterChanges* changes, int32 numSamples)
 {
 	if (!changes)
 		return false;
@@ -208,15 +242,11 @@ bool PlugProcessor::applyParameterChanges (IParameterChanges* changes)
 		if (!queue)
 			continue;
 		anyQueue = true;
-		const int32 numPoints = queue->getPointCount ();
 		const ParamID id = queue->getParameterId ();
-		// Only the last point counts, from the first sample of the block.
-		int32 offset = 0;
+		// Only the last point counts, from the first sample of the block; a
+		// queue without one keeps the value we have.
 		ParamValue value = 0.;
-		if (queue->getPoint (numPoints - 1, offset, value) != kResultTrue)
-			continue;
-		// A NaN or infinity would reach every later sample: keep the value we have.
-		if (!std::isfinite (value))
+		if (!lastValidPoint (*queue, numSamples, value))
 			continue;
 		if (id < kBypassId)
 			*normValues[id] = value;
@@ -232,7 +262,7 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 	// Targets depend on nothing but the values, so one update after all of
 	// them gives the same targets as one after each queue.
 	const bool stateTaken = takeNewState ();
-	if (applyParameterChanges (data.inputParameterChanges) || stateTaken)
+	if (applyParameterChanges (data.inputParameterChanges, data.numSamples) || stateTaken)
 	{
 		updateTargets (false);
 		// Only a block that may have changed the values has anything new for getState.

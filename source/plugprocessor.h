@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The audio processor: one stereo bus in and out, parameter changes at the
 // start of each block, silence and Bypass passed through, everything else
@@ -18,6 +19,12 @@ namespace Vst {
 class PlugProcessor : public AudioEffect
 {
 public:
+	// setupProcessing refuses lower rates. The 15 Hz glide turns into a ringing
+	// filter below 60 Hz and an unstable one at 30 Hz and below; 1000 Hz keeps
+	// far from both and still takes every rate hosts and validators use (8 kHz
+	// and up; the SDK's validator tries 1234.5678 Hz).
+	static constexpr double kLowestSampleRate = 1000.;
+
 	PlugProcessor ();
 
 	static FUnknown* createInstance (void*)
@@ -58,7 +65,7 @@ protected:
 	ParamState paramState () const;
 	void setParamState (const ParamState& state);
 	bool takeNewState ();
-	bool applyParameterChanges (IParameterChanges* changes);
+	bool applyParameterChanges (IParameterChanges* changes, int32 numSamples);
 
 	//--- engine ---
 	// Left in lane 0, right in lane 1: one SSE2 instruction does the same
@@ -80,6 +87,7 @@ protected:
 	};
 
 	void updateTargets (bool reset);
+	double smootherStart (double target) const;
 	void resetEngine ();
 	void processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples);
 	void processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples);

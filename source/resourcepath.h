@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The bundle's resources folder: found from the module's own path when the
 // module is initialised and handed to the editor library's platform layer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Hands a value from one thread to another without a lock and without ever
 // making either side wait: three slots, one owned by the writer, one by the

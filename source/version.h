@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Version and vendor texts, shared by the factory, the version resource and
 // the about box.

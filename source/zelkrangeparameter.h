@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The two range-parameter types: a linear range with a zero band in
 // its text, and an exponential (logarithmic-mapping) range for Frequency. Both

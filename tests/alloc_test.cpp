@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // process runs on the host's audio thread, where taking memory from the heap
 // can wait on a lock: it must allocate nothing, ever. This program replaces
 // the C and C++ allocation functions (the loaded module uses them too) and

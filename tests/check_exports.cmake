@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails unless the module exports exactly EXPECTED (a comma-separated list):
 # read from the dynamic symbol table with nm, or, given OBJDUMP, from a Windows
 # DLL's export directory, whose library name must then be LIBRARY_NAME.

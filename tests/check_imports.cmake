@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 cmake_minimum_required(VERSION 3.22)
 # Fails when the Windows module imports from a DLL that Windows does not ship
 # (the C++ runtime, libgcc and winpthread must be linked in), read with OBJDUMP.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The edit controller and its parameter types. Most tests
 // drive the built bundle like a host: the processor from the factory, the
 // controller it names, IEditController/IEditController2 calls. What a host
@@ -312,6 +313,11 @@ TEST_F (ControllerTest, TypedEntry)
 	    {kLevelId, "6", 0.875},
 	    {kLevelId, "0", 0.75},
 	    {kRateId, "0.3", 0.15},
+	    // Bypass is clamped to its range like the others.
+	    {kBypassId, "1", 1.0},
+	    {kBypassId, "0.25", 0.25},
+	    {kBypassId, "5", 1.0},
+	    {kBypassId, "-1e300", 0.0},
 	};
 	for (const Case& c : cases)
 	{

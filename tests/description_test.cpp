@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The UI description: what it reads from a file in the resources folder
 // (bitmaps, fonts, colours, control tags, templates), the views it builds
 // from a template for a controller (order of verification, sub-controllers,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The real module's editor through the built bundle, the way a host opens
 // it: the controller the processor names makes the view "editor", which
 // reads the bundle's own plug.uidesc and attaches offscreen.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor linked with the product code, attached offscreen: its size and
 // scale, a description that cannot be used, the bindings both ways (pixels
 // and texts follow the parameters, on the UI timer only), the gestures a

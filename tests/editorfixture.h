@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A controller and its editor attached offscreen, for tests of the editor
 // linked with the product code: a host component handler that records the
 // edits and context-menu requests, the editor's frame and its image, mouse

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built bundle's editor in a host window under Xvfb, opened by the same
 // host code as `zelk-host editor` (its own run loop, a component handler
 // recording the edits) and driven with XTest as a person would: knob and

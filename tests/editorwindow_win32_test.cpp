@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built bundle's editor in a host window on Windows (under Wine with an
 // X display in the Windows build), opened by the same host code as
 // `zelk-host editor` (an HWND of ours, the thread's message loop, a component

@@ -1,5 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inside the engine, where the sound alone cannot show it: the glide's corner
-// frequency, and the LFO index reaching the end of its 32-bit count.
+// frequency, the LFO index reaching the end of its 32-bit count, and the
+// arithmetic on a host's stray counts and values (this test also runs under
+// UndefinedBehaviorSanitizer).
 #include "plugprocessor.h"
 #include "stereoblock.h"
 #include "vst3host/parameterchanges.h"
@@ -54,6 +57,46 @@ public:
 	}
 
 	vst3host::ParameterChanges changes;
+};
+
+// A queue whose point count is whatever a host says; it holds no points.
+class CountOnlyQueue : public IParamValueQueue
+{
+public:
+	explicit CountOnlyQueue (int32 count) : count (count) {}
+	ParamID PLUGIN_API getParameterId () override { return kLevelId; }
+	int32 PLUGIN_API getPointCount () override { return count; }
+	tresult PLUGIN_API getPoint (int32, int32&, ParamValue&) override { return kResultFalse; }
+	tresult PLUGIN_API addPoint (int32, ParamValue, int32&) override { return kResultFalse; }
+	tresult PLUGIN_API queryInterface (const TUID, void** obj) override
+	{
+		*obj = nullptr;
+		return kNoInterface;
+	}
+	uint32 PLUGIN_API addRef () override { return 1; }
+	uint32 PLUGIN_API release () override { return 1; }
+
+private:
+	int32 count;
+};
+
+class SingleQueueChanges : public IParameterChanges
+{
+public:
+	explicit SingleQueueChanges (IParamValueQueue* queue) : queue (queue) {}
+	int32 PLUGIN_API getParameterCount () override { return 1; }
+	IParamValueQueue* PLUGIN_API getParameterData (int32 index) override { return index == 0 ? queue : nullptr; }
+	IParamValueQueue* PLUGIN_API addParameterData (const ParamID&, int32&) override { return nullptr; }
+	tresult PLUGIN_API queryInterface (const TUID, void** obj) override
+	{
+		*obj = nullptr;
+		return kNoInterface;
+	}
+	uint32 PLUGIN_API addRef () override { return 1; }
+	uint32 PLUGIN_API release () override { return 1; }
+
+private:
+	IParamValueQueue* queue;
 };
 
 // Amplitude of the component of signal at frequency (an integer number of periods long).
@@ -144,4 +187,30 @@ TEST (EngineTest, LfoPhaseGoesOnWhenTheIndexCountRunsOut)
 		}
 		EXPECT_LT (probe->lfoIndex, kMax - 1000); // it did go round
 	}
+}
+
+TEST (EngineTest, StrayCountsAndValuesKeepTheArithmeticDefined)
+{
+	auto probe = owned (new EngineProbe (44100.));
+	for (int32 count : {std::numeric_limits<int32>::min (), -1, 0, std::numeric_limits<int32>::max ()})
+	{
+		SCOPED_TRACE (count);
+		CountOnlyQueue queue (count);
+		SingleQueueChanges changes (&queue);
+		double l = 0.5, r = -0.5;
+		double* channels[] = {&l, &r};
+		StereoBlock block (channels, 1);
+		block.data.inputParameterChanges = &changes;
+		EXPECT_EQ (probe->process (block.data), kResultOk);
+	}
+	// Values far out of range and back, every parameter at once.
+	for (double stray : {1e300, -1e300, std::numeric_limits<double>::max (), 0.5})
+	{
+		SCOPED_TRACE (stray);
+		for (int n = 0; n < 64; ++n)
+			probe->frame ({{kLevelId, stray}, {kFrequencyId, stray}, {kDepthId, stray}, {kDegreeId, stray},
+			               {kRateId, stray}, {kFeedbackId, stray}, {kMixId, stray}});
+	}
+	for (const PhaserChannel& channel : probe->channel)
+		EXPECT_TRUE (channel.isFinite ());
 }

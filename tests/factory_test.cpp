@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The module and its class factory, as a host sees them through the built bundle.
 #include "bundle.h"
 #include "vst3host/module.h"

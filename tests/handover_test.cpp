@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A host may set the state on its main thread while the audio thread is in
 // process. Neither side may ever see half of one state and half of another.
 // Also built with ThreadSanitizer, which reports any unsynchronised access.

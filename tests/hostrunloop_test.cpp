@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host's run loop that editors get through IPlugFrame on Linux: it
 // calls timers and descriptor handlers on the caller's thread, survives
 // handlers that unregister themselves or others while it dispatches, and

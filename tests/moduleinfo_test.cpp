@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bundle's module info (Contents/Resources/moduleinfo.json), read back as a
 // host reads it and compared field by field with the factory of the built module;
 // its layout; the snapshot naming convention it follows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows package as a person unpacks it: the module loads under Wine from
 // the unpacked bundle folder, processes, reads its own module info, and every
 // packaged preset loads into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files made in memory, for images the tests decode through the editor
 // library on any platform: 8-bit RGBA, stored without compression.
 #pragma once

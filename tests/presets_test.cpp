@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The factory presets as the build wrote them: each loads into a fresh instance
 // through the preset file reader and gives the same state and the same sound as
 // its values set by name; files that are not presets of this plug-in are refused

@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The processor component as a host meets it through the built bundle: buses
-// and their arrangements, sample sizes, the saved state, and blocks that are
-// silent, bypassed or malformed.
+// and their arrangements, sample sizes and rates, the saved state, blocks that
+// are silent, bypassed or malformed, and stray values a misbehaving host or an
+// old project may send.
 #include "processorhost.h"
 #include "vst3host/text.h"
 
@@ -54,6 +56,9 @@ Bytes stateBytes (std::vector<double> values, int32 bypass, uint64 reserved = 0)
 
 const std::vector<double> kOddValues = {1.5, -0.0, 1e-300, 0.25, 0.999, -0.5, 0.125};
 
+// The engine working hard: fast LFO, deep sweep, strong feedback, some dry.
+const ParamList kBusyRange = {{kRateId, 0.8}, {kDepthId, 0.9}, {kFeedbackId, 1.0}, {kMixId, 0.7}, {kLevelId, 0.9}};
+
 // A stream that takes only so many bytes and says so.
 class ShortStream : public IBStream
 {
@@ -92,6 +97,71 @@ private:
 	int32 capacity;
 	int32 written = 0;
 };
+
+// A host's queue that may report any point count and hold points at any
+// offsets. Like the SDK's own host queue it trusts the index it is given, so
+// any index outside the count it reported is noted as a read out of range.
+class StrayQueue : public IParamValueQueue
+{
+public:
+	ParamID id = kLevelId;
+	int32 count = 0;
+	std::vector<std::pair<int32, ParamValue>> points; // offset, value
+	bool readOutOfRange = false;
+
+	ParamID PLUGIN_API getParameterId () override { return id; }
+	int32 PLUGIN_API getPointCount () override { return count; }
+	tresult PLUGIN_API getPoint (int32 index, int32& sampleOffset, ParamValue& value) override
+	{
+		if (index < 0 || index >= count)
+			readOutOfRange = true;
+		if (index < 0 || static_cast<size_t> (index) >= points.size ())
+			return kResultFalse;
+		sampleOffset = points[static_cast<size_t> (index)].first;
+		value = points[static_cast<size_t> (index)].second;
+		return kResultTrue;
+	}
+	tresult PLUGIN_API addPoint (int32, ParamValue, int32&) override { return kResultFalse; }
+	tresult PLUGIN_API queryInterface (const TUID, void** obj) override
+	{
+		*obj = nullptr;
+		return kNoInterface;
+	}
+	uint32 PLUGIN_API addRef () override { return 1; }
+	uint32 PLUGIN_API release () override { return 1; }
+};
+
+class OneQueue : public IParameterChanges
+{
+public:
+	explicit OneQueue (StrayQueue& queue) : queue (queue) {}
+	int32 PLUGIN_API getParameterCount () override { return 1; }
+	IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
+	{
+		return index == 0 ? &queue : nullptr;
+	}
+	IParamValueQueue* PLUGIN_API addParameterData (const ParamID&, int32&) override { return nullptr; }
+	tresult PLUGIN_API queryInterface (const TUID, void** obj) override
+	{
+		*obj = nullptr;
+		return kNoInterface;
+	}
+	uint32 PLUGIN_API addRef () override { return 1; }
+	uint32 PLUGIN_API release () override { return 1; }
+
+private:
+	StrayQueue& queue;
+};
+
+double storedValue (vst3host::Plugin& plugin, ParamID id)
+{
+	Bytes bytes;
+	EXPECT_EQ (plugin.getState (bytes), kResultOk);
+	double value = 0.;
+	if (bytes.size () == 68)
+		std::memcpy (&value, &bytes[8 + 8 * id], 8);
+	return value;
+}
 
 } // namespace
 
@@ -342,7 +412,10 @@ TEST (ProcessorBusTest, SetupKeepsWhatItCannotUse)
 	host->stop ();
 	ProcessSetup setup {kRealtime, 2, 512, 48000.};
 	EXPECT_EQ (processor->setupProcessing (setup), kResultFalse);
-	for (double rate : {0., -44100., std::numeric_limits<double>::quiet_NaN ()})
+	// Below 1000 Hz the 15 Hz glide would ring (below 60 Hz) or grow without
+	// bound (30 Hz and below).
+	for (double rate : {0., -44100., std::numeric_limits<double>::quiet_NaN (),
+	                    std::numeric_limits<double>::infinity (), 1., 30., 59., 999.999})
 	{
 		setup = {kRealtime, kSample32, 512, rate};
 		EXPECT_EQ (processor->setupProcessing (setup), kInvalidArgument) << rate;
@@ -352,6 +425,42 @@ TEST (ProcessorBusTest, SetupKeepsWhatItCannotUse)
 	const Stereo out = host.process (noise (256));
 	for (double sample : out.left)
 		ASSERT_TRUE (std::isfinite (sample));
+}
+
+TEST (ProcessorBusTest, RefusedRateKeepsTheRateBefore)
+{
+	const Stereo in = noise (4096, 3);
+	ProcessorHost expected (48000.);
+	expected.set ({{kRateId, 1.}});
+	const Stereo reference = expected.process (in);
+
+	ProcessorHost host (48000.);
+	host.set ({{kRateId, 1.}});
+	host->stop ();
+	ProcessSetup low {kRealtime, kSample64, 512, 59.};
+	ASSERT_EQ (host->processor ()->setupProcessing (low), kInvalidArgument);
+	ASSERT_EQ (host->component ()->setActive (true), kResultOk);
+	const Stereo out = host.process (in);
+	EXPECT_EQ (out.left, reference.left);
+	EXPECT_EQ (out.right, reference.right);
+	host->component ()->setActive (false);
+}
+
+TEST (ProcessorBusTest, RatesOfHostsAndValidatorsAreTaken)
+{
+	// The lowest rate is a round one below every rate a host or validator uses,
+	// down to the SDK validator's 1234.5678 Hz.
+	for (double rate : {1000., 1234.5678, 8000., 11025., 12345.678, 22050., 44100., 48000.,
+	                    96000., 192000., 384000., 1234567.8})
+	{
+		SCOPED_TRACE (rate);
+		ProcessorHost host (rate); // fails the test if refused
+		host.set (kBusyRange);
+		const Stereo out = host.process (noise (std::max<size_t> (4096, static_cast<size_t> (rate) / 4)));
+		for (size_t i = 0; i < out.frames (); ++i)
+			ASSERT_TRUE (std::isfinite (out.left[i]) && std::isfinite (out.right[i])) << i;
+		EXPECT_LT (rms (out.left), 10.);
+	}
 }
 
 TEST (ProcessorBlockTest, SilentInputClearsOutputsAndPassesTheFlags)
@@ -473,4 +582,156 @@ TEST (ProcessorBlockTest, MalformedBlocksDoNotCrashAndPassThroughWhatExists)
 	data.inputs = data.outputs = &bus;
 	data.symbolicSampleSize = 7;
 	EXPECT_EQ (host->processor ()->process (data), kResultOk);
+}
+
+//------------------------------------------------------------------------
+// What a misbehaving host or an old project may send: values far out of range,
+// queues whose counts or offsets cannot be true.
+
+TEST (ProcessorStrayValuesTest, LevelOrMixFarOutOfRangeIsForgottenOnceBackInRange)
+{
+	const double max = std::numeric_limits<double>::max ();
+	// Settled, out of range for a block, back in range for a block.
+	constexpr size_t kSettled = 8192, kBlock = 512;
+	const Stereo in = noise (kSettled + 2 * kBlock, 5);
+	// Level and Mix do not reach the filters: once back in range, the block
+	// sounds like that of a settled host that never left it.
+	ProcessorHost reference;
+	reference.set (kBusyRange);
+	const Stereo expected = reference.process (in);
+
+	struct Case
+	{
+		const char* what;
+		ParamID id;
+		double stray;
+		bool byState;
+		bool glidesBack; // a gain of 0 is in the smoother's reach: it glides back up
+	};
+	const Case cases[] = {
+	    {"Level 1e300 by a queue: infinite gain", kLevelId, 1e300, false, false},
+	    {"Level 1e300 by a state", kLevelId, 1e300, true, false},
+	    {"Level 128.9: finite gain of 1e306", kLevelId, 128.9, false, false},
+	    {"Level -1e300: gain 0", kLevelId, -1e300, false, true},
+	    {"Mix at the largest double by a state", kMixId, max, true, false},
+	    {"Mix -1e300 by a queue", kMixId, -1e300, false, false},
+	    {"Mix 1e7", kMixId, 1e7, false, false},
+	};
+	for (const Case& c : cases)
+		for (bool activateInBetween : {false, true})
+		{
+			SCOPED_TRACE (c.what);
+			SCOPED_TRACE (activateInBetween ? "activated while out of range" : "processing");
+			ProcessorHost host;
+			host.set (kBusyRange);
+			const double inRange = storedValue (*host, c.id);
+			Stereo out (in.frames ());
+			host.processBlock (in, out, 0, kSettled);
+			if (c.byState)
+			{
+				Bytes bytes;
+				ASSERT_EQ (host->getState (bytes), kResultOk);
+				std::memcpy (&bytes[8 + 8 * c.id], &c.stray, 8);
+				ASSERT_EQ (host->setState (bytes), kResultOk);
+			}
+			else
+			{
+				host.set ({{c.id, c.stray}});
+			}
+			if (activateInBetween)
+			{
+				host->stop ();
+				ASSERT_EQ (host->start (44100., kSample64), kResultOk);
+			}
+			host.processBlock (in, out, kSettled, kBlock); // anything may come out here
+			EXPECT_TRUE (storedValue (*host, c.id) == c.stray); // the value is kept as it came
+
+			host.set ({{c.id, inRange}});
+			host.processBlock (in, out, kSettled + kBlock, kBlock);
+			for (size_t i = kSettled + kBlock; i < in.frames (); ++i)
+			{
+				ASSERT_TRUE (std::isfinite (out.left[i]) && std::isfinite (out.right[i])) << i;
+				if (!activateInBetween && !c.glidesBack)
+				{
+					ASSERT_NEAR (out.left[i], expected.left[i], 1e-12) << i;
+					ASSERT_NEAR (out.right[i], expected.right[i], 1e-12) << i;
+				}
+			}
+		}
+}
+
+TEST (ProcessorStrayValuesTest, LevelSomewhatOutOfRangeStillGlidesBack)
+{
+	// Level 1.5 (+36 dB) is kept and smoothed as any value: back at 0 dB the
+	// first samples are still louder and settle within a few milliseconds.
+	const Stereo in = noise (5120, 7);
+	ProcessorHost reference;
+	const Stereo expected = reference.process (in, 1024);
+	ProcessorHost host;
+	Stereo out (in.frames ());
+	host.set ({{kLevelId, 1.5}});
+	host.processBlock (in, out, 0, 1024);
+	host.set ({{kLevelId, 0.75}});
+	host.processBlock (in, out, 1024, 4096);
+	EXPECT_GT (std::fabs (out.left[1024]), 30. * std::fabs (expected.left[1024]));
+	EXPECT_GT (std::fabs (out.left[1024]), 1e-3);
+	EXPECT_NEAR (out.left[5119], expected.left[5119], 1e-12);
+}
+
+TEST (ProcessorStrayValuesTest, QueuesWithImpossibleCountsOrOffsets)
+{
+	const double nan = std::numeric_limits<double>::quiet_NaN ();
+	const int32 intMin = std::numeric_limits<int32>::min ();
+	const int32 intMax = std::numeric_limits<int32>::max ();
+	constexpr int32 kBlock = 64;
+	constexpr double kBefore = 0.75;
+	using Points = std::vector<std::pair<int32, ParamValue>>;
+	struct Case
+	{
+		const char* what;
+		int32 count; // as the queue reports it
+		Points points;
+		int32 numSamples;
+		double stored; // Level afterwards
+	};
+	const Case cases[] = {
+	    {"count 0", 0, {{0, 0.2}}, kBlock, kBefore},
+	    {"count -1", -1, {{0, 0.2}}, kBlock, kBefore},
+	    {"count INT_MIN", intMin, {{0, 0.2}}, kBlock, kBefore},
+	    {"count INT_MAX, one point there", intMax, {{0, 0.2}}, kBlock, kBefore},
+	    {"count above the points", 3, {{0, 0.2}}, kBlock, 0.2},
+	    {"in order", 3, {{0, 0.2}, {10, 0.3}, {63, 0.4}}, kBlock, 0.4},
+	    {"same offset twice", 2, {{5, 0.2}, {5, 0.3}}, kBlock, 0.3},
+	    {"last going backwards", 3, {{0, 0.2}, {40, 0.3}, {10, 0.9}}, kBlock, 0.3},
+	    {"last past the block", 2, {{0, 0.2}, {kBlock, 0.9}}, kBlock, 0.2},
+	    {"last at INT_MAX", 2, {{0, 0.2}, {intMax, 0.9}}, kBlock, 0.2},
+	    {"last at -1", 2, {{0, 0.2}, {-1, 0.9}}, kBlock, 0.2},
+	    {"one past the block, then one within", 3, {{0, 0.2}, {intMax, 0.9}, {50, 0.4}}, kBlock, 0.4},
+	    {"only negative offsets", 2, {{intMin, 0.2}, {-5, 0.3}}, kBlock, kBefore},
+	    {"last not a number", 2, {{0, 0.2}, {10, nan}}, kBlock, 0.2},
+	    {"no samples, at 0", 1, {{0, 0.2}}, 0, 0.2},
+	    {"no samples, past it", 1, {{1, 0.2}}, 0, kBefore},
+	    {"negative sample count", 1, {{0, 0.2}}, -5, 0.2},
+	};
+	for (const Case& c : cases)
+		for (int32 sampleSize : {kSample32, kSample64})
+		{
+			SCOPED_TRACE (c.what);
+			ProcessorHost host (44100., sampleSize);
+			StrayQueue queue;
+			queue.count = c.count;
+			queue.points = c.points;
+			OneQueue changes (queue);
+			Stereo in = noise (kBlock, 9);
+			Stereo out (kBlock);
+			if (c.numSamples > 0)
+				ASSERT_EQ (host.processBlock (in, out, 0, static_cast<size_t> (c.numSamples), &changes), kResultOk);
+			else
+			{
+				double* channels[] = {in.left.data (), in.right.data ()};
+				ASSERT_EQ (host->process (channels, channels, c.numSamples, &changes), kResultOk);
+			}
+			EXPECT_FALSE (queue.readOutOfRange);
+			EXPECT_TRUE (storedValue (*host, kLevelId) == c.stored) << storedValue (*host, kLevelId);
+		}
 }

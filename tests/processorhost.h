@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A processor instance from the built bundle, set up and driven the way a
 // host drives it, with stereo signals as plain vectors of doubles.
 #pragma once

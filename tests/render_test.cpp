@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The host tool's offline rendering: parameters by name and plain value,
 // automation files, and a whole signal through the built bundle.
 #include "bundle.h"

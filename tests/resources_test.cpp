@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bundle's resources folder: derived from module paths, kept by the
 // editor library's platform layer, and found by the module a host has loaded,
 // from the built bundle and from a copy of it in a folder with a long,

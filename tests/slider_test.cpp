@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The slider's mouse modes: the handle geometry and the mouse-down offset
 // through real mouse-downs, the modes against each other, the default-value

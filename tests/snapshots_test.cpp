@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's snapshots in the built bundle: named as hosts look for them
 // (the processor's class id, as the module info spells it), nothing else in
 // their folder, and each exactly the size of the editor the bundle's module

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the phaser must sound like, heard through the built bundle: notches
 // where the all-pass chain turns the phase by an odd multiple of pi, the same
 // samples whatever the block size, sample size or buffer layout, smoothing
@@ -334,9 +335,10 @@ TEST (SoundTest, OnlyTheLastPointOfAQueueCountsFromTheFirstSample)
 	EXPECT_EQ (render ({{900, 0.3}}).left, expected.left);
 	EXPECT_NE (render ({{0, 0.31}}).left, expected.left);
 
-	// An empty queue, or a last point that is not a number, keeps the value.
+	// A point that is not a number does not count: the one before does, and
+	// without one the value stays.
 	const Stereo unchanged = ProcessorHost ().process (in, in.frames ());
 	EXPECT_EQ (render ({}).left, unchanged.left);
-	EXPECT_EQ (render ({{0, 0.3}, {10, std::numeric_limits<double>::quiet_NaN ()}}).left, unchanged.left);
+	EXPECT_EQ (render ({{0, 0.3}, {10, std::numeric_limits<double>::quiet_NaN ()}}).left, expected.left);
 	EXPECT_EQ (render ({{0, std::numeric_limits<double>::infinity ()}}).left, unchanged.left);
 }

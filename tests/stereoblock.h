@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a host hands process for one 64-bit stereo block, in place, when the
 // test talks to the processor object directly.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Our SDK support layer on its own: the class factory with stand-in classes,
 // and the module's init/exit count with its two lists.
 #include "public.sdk/source/main/moduleinit.h"

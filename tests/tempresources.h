@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A resources folder of a test's own: files written into a fresh temporary
 // folder that is the editor library's resources folder while it lives.
 #pragma once

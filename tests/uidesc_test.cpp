@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's resources as installed in the bundle: plug.uidesc and every
 // image it names, at 1x and 2x, sized to the views that show them; control
 // tags that reach every parameter; the about container the sub-controller

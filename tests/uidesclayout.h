@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the controls of a UI description lie in the editor's window, read
 // from the description itself (template "view"), so the window tests click
 // where the bundle's own layout puts things and follow any change to it.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packs the Windows build with tools/package-windows.sh (no rebuild) into
 # WORK_DIR/dist, tests the zip and unpacks it into WORK_DIR/unpacked, where
 # package_test then loads the module under Wine; package_installer runs the
@@ -34,11 +35,22 @@ endif()
 foreach(entry
     Zelk_Phaser.vst3/Contents/x86_64-win/Zelk_Phaser.vst3
     Zelk_Phaser.vst3/Contents/Resources/moduleinfo.json
-    INSTALL.txt)
+    INSTALL.txt
+    LICENSE.txt)
   if(NOT EXISTS ${WORK_DIR}/unpacked/${name}/${entry})
     message(FATAL_ERROR "${entry} is missing from the package")
   endif()
 endforeach()
+# The licence, with Windows line ends (compared as files: file(READ) drops
+# carriage returns).
+file(READ ${SOURCE_DIR}/LICENSE licence)
+string(REPLACE "\n" "\r\n" licence "${licence}")
+file(WRITE ${WORK_DIR}/LICENSE-crlf.txt "${licence}")
+file(SHA256 ${WORK_DIR}/LICENSE-crlf.txt expected)
+file(SHA256 ${WORK_DIR}/unpacked/${name}/LICENSE.txt shipped)
+if(NOT shipped STREQUAL expected)
+  message(FATAL_ERROR "LICENSE.txt is not the project's LICENSE with Windows line ends")
+endif()
 file(GLOB presets "${WORK_DIR}/unpacked/${name}/VST3 Presets/*/*/*.vstpreset")
 if(NOT presets)
   message(FATAL_ERROR "no presets in the package")

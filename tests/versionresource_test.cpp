@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows module's version resource, read back from the built file with the
 // calls Windows itself uses to show a file's properties.
 #include "bundle.h"

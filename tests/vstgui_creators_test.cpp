@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Views built by class name from description attributes: each creator of
 // the class chain applies its own attributes and writes them back; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The editor library's views drawn offscreen and read back by pixels,
 // hit testing and the routing of mouse events, the default-value click,

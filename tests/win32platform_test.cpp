@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor library's Windows backend, under Wine in the Windows build:
 // Direct2D drawing where Wine differs from Windows (arcs, text under a scale
 // factor, fonts the system lacks), WIC images and their 2x twins, the

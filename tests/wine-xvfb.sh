@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A virtual X server for the Windows tests that draw: Wine's Direct2D draws
 # through OpenGL and needs an X display even for an image in memory. One
 # Xvfb serves the whole test run, on a display number it picks itself.

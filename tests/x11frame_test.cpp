@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor library's Linux window under Xvfb: a CFrame opened as a child
 // of a host window, driven only through the host's run loop (ours, from the
 // host library), with real X input through XTest. What it must do: draw

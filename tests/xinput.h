@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Synthetic mouse and keyboard input through the X server's XTest
 // extension: the events reach the windows as if a person made them.
 #pragma once

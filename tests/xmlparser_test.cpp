@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The XML reader under the UI description, the same cases on both platforms:
 // expat on Linux, the system's XmlLite on Windows. Elements and attributes in
 // document order, entities and UTF-8 decoded, empty elements closed, and

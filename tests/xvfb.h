@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A virtual X server for the window tests: Xvfb on a display number it
 // picks itself (-displayfd), so that parallel runs and a desktop session
 // never collide. It is started once per test program and stopped at the end;

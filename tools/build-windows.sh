@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds the 64-bit Windows bundle and the Windows test programs with
 # mingw-w64 into build-win/ (packages: tools/setup.sh):
 #   build-win/Zelk_Phaser.vst3/Contents/x86_64-win/Zelk_Phaser.vst3

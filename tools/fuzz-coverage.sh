@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Line coverage of the product code (source/) reached by each fuzz target's
 # corpus: the seeds in tests/fuzz/corpus/ and whatever tools/fuzz.sh has found
 # since in build-fuzz/corpus/. Builds into build-fuzz-cov/; the report comes

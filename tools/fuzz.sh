@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer over all of the code) into build-fuzz/ and runs each
 # for SECONDS (default 60), starting from its corpus in tests/fuzz/corpus/.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the plug-in, installs the bundle into ~/.vst3/ and shows it working
 # by loading the installed bundle through our own host tool.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package dist/zelk-phaser_<version>_amd64.deb from the Linux
 # build, with Debian's own tools:
 #   /usr/lib/vst3/Zelk_Phaser.vst3/                     the bundle

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packs the Windows build for people to install:
 #   dist/Zelk_Phaser-<version>-win64.zip, holding one folder Zelk_Phaser-<version>-win64/
 #   with the bundle Zelk_Phaser.vst3/ (module info included), the factory presets in
-#   VST3 Presets/<vendor>/<plug-in name>/ and INSTALL.txt, which says where each goes;
+#   VST3 Presets/<vendor>/<plug-in name>/, INSTALL.txt, which says where each goes,
+#   and LICENSE.txt, the licence (the GPL version 3) the plug-in comes under;
 #   dist/Zelk_Phaser-<version>-win64-setup.exe, the installer, which puts the same
 #   files there itself (tools/windows/installer.nsi, built with makensis).
 # Builds first with tools/build-windows.sh unless NO_BUILD=1. BUILD_DIR (build-win)
@@ -86,7 +88,12 @@ VST3 Presets\\$vendor\\$plugin
                      (C:\\Users\\<you>\\Documents\\VST3 Presets)
     for all users:   %PROGRAMDATA%\\VST3 Presets   (C:\\ProgramData\\VST3 Presets)
   Hosts then offer them among the plug-in's presets.
+
+LICENSE.txt
+  $plugin is free software under the GNU General Public License, version 3 or
+  later; this is the licence's text.
 TEXT
+sed 's/$/\r/' LICENSE > "$stage/$name/LICENSE.txt"
 
 mkdir -p "$dist"
 zip_path=$(cd "$dist" && pwd)/$name.zip

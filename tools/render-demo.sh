@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the demo through a bundle with our host tool: 6 s of noise, then a
 # sawtooth chord, Mix at 100 %, swept by tools/demo-automation.txt.
 #   tools/render-demo.sh BUNDLE FOLDER    writes FOLDER/demo-in.wav and demo-out.wav

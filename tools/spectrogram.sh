@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Draws docs/demo-spectrogram.png, the picture in the README: the demo that
 # tools/install.sh renders, rendered here through the built bundle
 # (build/Zelk_Phaser.vst3) and drawn by sox. Left channel, 0 to 4 kHz (the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs the whole test suite: natively on Linux, then each
 # fuzz target for a short while, then the Windows build under Wine (headless, in
 # a Wine prefix inside build-win/). WITH_FUZZ=0 and WITH_WINDOWS=0 leave those

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // zelk-host: the presets of a plug-in, listed with their values.
 //------------------------------------------------------------------------

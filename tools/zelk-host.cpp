@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // zelk-host: a small command-line VST 3 host for trying the plug-in out.
 //

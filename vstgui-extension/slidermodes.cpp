@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Labels of the slider modes and the mouse-down rule of Zelk free click.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The slider's mouse modes with our own "Zelk free click": a click on the
 // handle grabs it where it is, a click anywhere else on the slider puts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // zelk-drawimages: draws every image plug.uidesc names, with cairo, into the
 // bundle's resources folder, at 1x ("knob.png") and again at 2x

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The built bundle in Ardour 7, headless: Ardour's scanner indexes it from a
 # folder that holds only this bundle, then session-test.lua builds a session
 # around it, exports, saves, reopens and exports again (see that file).

@@ -1,3 +1,4 @@
+-- SPDX-License-Identifier: GPL-3.0-or-later
 -- The plug-in in a real DAW: Ardour 7 headless, run by ardour7-lua in three
 -- separate processes, so that the reopened session starts from a freshly loaded
 -- module. Each process leaves its session open; ardour7-lua closes it on exit.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # zelk-host's command line: every command it lists answers --help, wrong use
 # ends with the usage and status 2, and render shows its progress for a long
 # file on a terminal only (a pseudo-terminal from script(1)).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Numbers a host or a file may hand over, taken from the fuzzer's input:
 // ordinary ones, the edges, and any bit pattern at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A host's IBStream over a fixed run of bytes that gives out after a chosen
 // number of bytes, the way a damaged file or a full disk does: reads and writes

@@ -1,12 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Text a user types into a host's parameter field, handed to the controller's
 // getParamValueByString and to the range types' fromString; and any value a
 // host asks the text of (getParamStringByValue, toString).
 //
 // Never a crash, an exception or a write past the 128-unit text buffer. Typed
-// text either fails or gives a normalized value within [0, 1] (Bypass: any
-// number but NaN, as the SDK's plain parameter reads it); the text shown for
-// that value reads back to the same value, to the precision shown. A text that
+// text either fails or gives a normalized value within [0, 1], Bypass's too;
+// the text shown for that value reads back to the same value, to the precision
+// shown (Bypass shows On or Off, which read as no number). A text that
 // the controller refuses may reach fromString only from our own code, which
 // hands it well-formed text.
 //
@@ -134,9 +135,9 @@ void fuzzController (ParamID id, TChar* typed, ParamValue asked)
 	if (result != kResultTrue)
 		return;
 	check (!std::isnan (value), "typed text gave NaN");
+	check (value >= 0. && value <= 1., "typed text gave a value outside [0, 1]");
 	if (id == kBypassId)
 		return;
-	check (value >= 0. && value <= 1., "typed text gave a value outside [0, 1]");
 
 	// The text shown for that value reads back to it, to the precision shown.
 	String128 shown {};

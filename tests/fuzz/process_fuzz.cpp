@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // process as any host might drive it: bus arrangements, processing setups,
 // activation and saved states in any order, then blocks with any sample size,
@@ -7,10 +8,12 @@
 //
 // Never a crash, never a read or write outside the buffers (each exactly as
 // long as the block says), never a write into an input that is not also an
-// output. And what the processor promises: however a block went, once the
-// input is finite again the next block's output is finite too, as long as the
-// parameter values stayed within [0, 1] and the engine's sample rate is one the
-// product is made for.
+// output. And what the processor promises: however a block went, the next
+// block of ordinary samples with every value back within [0, 1] comes out
+// finite. Before it, Level, Mix, Rate and Degree may have been anything,
+// samples anything up to kLargestSample, and any rate setupProcessing took;
+// Frequency, Depth and Feedback outside [0, 1] can make the filters unstable
+// by design, so the promise holds only while they stayed within it.
 //------------------------------------------------------------------------
 #include "fuzzvalues.h"
 #include "paramids.h"
@@ -36,13 +39,18 @@ constexpr int kMaxOperations = 48;
 constexpr int32 kMaxBlock = 4500;
 constexpr int kMaxChannels = 3;
 constexpr int kMaxBuses = 2;
-// Audio rates the engine is made for; its 15 Hz glide and its filters are
-// stable far below these too.
-constexpr double kLowestRate = 1000.;
+// Above this the all-pass coefficients come so close to 1 that rounding may
+// accumulate in the sections; setupProcessing takes such rates all the same.
 constexpr double kHighestRate = 1e7;
 // Finite samples beyond this could overflow inside the feedback loop without
 // being flagged non-finite; the engine promises nothing for them.
-constexpr double kLargestSample = 1e100;
+constexpr double kLargestSample = 1e280;
+
+// The values that may leave [0, 1] without voiding the promise.
+bool mayStray (ParamID id)
+{
+	return id == kLevelId || id == kMixId || id == kRateId || id == kDegreeId;
+}
 
 void check (bool condition, const char* what)
 {
@@ -212,8 +220,8 @@ private:
 		stream.seek (0, IBStream::kIBSeekSet, nullptr);
 		if (processor->setState (&stream) != kResultOk)
 			return;
-		for (double* value : values)
-			valuesInRange = valuesInRange && inUnitRange (*value);
+		for (ParamID id = 0; id < kBypassId; ++id)
+			filtersStable = filtersStable && (mayStray (id) || inUnitRange (*values[id]));
 	}
 
 	//--- one block ---
@@ -237,13 +245,10 @@ private:
 				                                          : input.ConsumeIntegral<int32> ();
 				queue->points.push_back ({offset, fuzzvalues::normalized (input)});
 			}
-			// What the processor takes: the last point, if finite.
-			if (!queue->points.empty () && queue->id < kBypassId)
-			{
-				const double last = queue->points.back ().value;
-				if (std::isfinite (last))
-					valuesInRange = valuesInRange && inUnitRange (last);
-			}
+			// Whichever point the processor takes.
+			if (queue->id < kBypassId && !mayStray (queue->id))
+				for (const Queue::Point& point : queue->points)
+					filtersStable = filtersStable && (!std::isfinite (point.value) || inUnitRange (point.value));
 			changes.queues.push_back (std::move (queue));
 		}
 	}
@@ -381,9 +386,18 @@ private:
 	//--- the promise ---
 	void checkRecovery ()
 	{
-		if (!valuesInRange || !samplesSane || !(engineRate >= kLowestRate && engineRate <= kHighestRate))
+		if (!filtersStable || !samplesSane || !(engineRate <= kHighestRate))
 			return;
-		// The next block of finite samples comes out finite, whatever came before.
+		// The next block of ordinary samples, every value back in range, comes
+		// out finite, whatever came before.
+		Changes changes;
+		for (ParamID id = 0; id < kBypassId; ++id)
+		{
+			auto queue = std::make_unique<Queue> ();
+			queue->id = id;
+			queue->points.push_back ({0, input.ConsumeProbability<double> ()});
+			changes.queues.push_back (std::move (queue));
+		}
 		constexpr int32 kFrames = 64;
 		std::vector<double> left (kFrames), right (kFrames), outLeft (kFrames), outRight (kFrames);
 		for (int32 n = 0; n < kFrames; ++n)
@@ -404,6 +418,7 @@ private:
 		data.numInputs = data.numOutputs = 1;
 		data.inputs = &in;
 		data.outputs = &out;
+		data.inputParameterChanges = &changes;
 		processor->process (data);
 		for (int32 n = 0; n < kFrames; ++n)
 			check (std::isfinite (outLeft[n]) && std::isfinite (outRight[n]),
@@ -414,8 +429,8 @@ private:
 	IPtr<PlugProcessor> processor;
 	double setupRate = 44100.;  // the last rate setupProcessing took
 	double engineRate = 44100.; // the rate of the last activation (the constructor's at first)
-	bool valuesInRange = true;  // every parameter value taken so far was within [0, 1]
-	bool samplesSane = true;    // no finite sample so far was beyond kLargestSample
+	bool filtersStable = true; // Frequency, Depth and Feedback never left [0, 1]
+	bool samplesSane = true;   // no finite sample so far was beyond kLargestSample
 };
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Saved state from a project file into the processor's setState and the
 // controller's setComponentState: any length, any bytes, streams that give out

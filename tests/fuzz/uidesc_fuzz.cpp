@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The editor's UI description and the views built from it: any XML, any
 // attribute values, missing or damaged images. The description and one image

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian package into a throw-away root with a dpkg database of its
 # own, checks what it installed and what it depends on, loads the installed
 # module through the installed zelk-host, and purges the package again, which

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes zelk-host's manual page to stdout, made from the tool's own help texts
 # ("zelk-host --help" and each command's --help), so the two cannot disagree.
 #

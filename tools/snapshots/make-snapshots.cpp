@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // zelk-make-snapshots: the pictures of the editor a host shows before it
 // loads the plug-in, drawn at build time with no display: the product's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The host's IComponentHandler for an open editor: records every edit the
 // editor performs and, for the command-line tool, prints it.

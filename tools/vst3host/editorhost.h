@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A plug-in's editor opened the way a Linux host opens it: the controller's
 // view "editor" in a top-level X11 window of ours, with an IPlugFrame that

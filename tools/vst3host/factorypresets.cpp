@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The factory presets. Every preset sets every parameter, so loading one
 // replaces whatever was there before. Mix at 100 % is half dry, half wet.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The factory presets: names and plain values by parameter name. The preset
 // files are made from this table through the built bundle (zelk-presets), and

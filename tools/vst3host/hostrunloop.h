@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The host's run loop on Linux: the Linux::IRunLoop a plug-in's editor gets
 // from the host's IPlugFrame, and the loop that drives it. One poll () over

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The host's top-level X11 window that a plug-in's editor is embedded in:
 // its own xcb connection, the window manager's close button, a size that

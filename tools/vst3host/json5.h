@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A small JSON5 reader, enough to read a module info file back the way a host
 // would: objects (members kept in file order), arrays, strings, numbers,

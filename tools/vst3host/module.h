@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Loads a VST 3 bundle the way a host does: the platform module from the
 // bundle's architecture folder, its entry function, then the factory.

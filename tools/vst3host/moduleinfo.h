@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The VST 3 module info (Contents/Resources/moduleinfo.json): what a host may
 // read instead of loading the module. Built from a loaded module's factory and

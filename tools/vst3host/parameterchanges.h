@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Host-side parameter-change queues for one block: what a host hands the
 // processor in ProcessData::inputParameterChanges. Capacity is reserved up

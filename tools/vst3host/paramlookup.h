@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Parameters by title and plain value, converted the way a host converts them:
 // through the controller's own plainParamToNormalized.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // One plug-in instance driven the way a host drives it: the processor found
 // by its category in the factory, its controller by the class id it names,

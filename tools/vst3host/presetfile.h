@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // VST 3 preset files (.vstpreset), written and read with the SDK's own preset
 // file format: a header naming the processor's class id, the processor's state

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Offline rendering: a whole stereo signal through the plug-in in host-sized
 // blocks, with parameters set by name and plain value, and optional automation.

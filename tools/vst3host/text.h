@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Text helpers for the host tool: class ids and UTF-16 strings as printable text.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Stereo audio files in and out (libsndfile), as planar double buffers.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Images by name from the resources folder, with their 2x twins.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // An image loaded by name from the resources folder, with its optional
 // double-resolution twin (name_2.0x.png). Sizes are in points (1x pixels).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Values, listeners and edit gestures shared by every control.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A view with a value: min, max, default, a tag, one listener (the editor or
 // a sub-controller) plus any number of extra listeners, and edit gestures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The backend-independent part of the draw context: the state stack, the
 // clip rectangle and the origin offset.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The drawing interface every view draws through; a platform backend
 // implements it (cairo on Linux and offscreen, Direct2D on Windows).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The built-in fonts, in the sizes descriptions expect of them.
 //------------------------------------------------------------------------

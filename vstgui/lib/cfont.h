@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A font description: family name, size in points and style. The draw
 // context resolves the family through the platform (fontconfig on Linux).

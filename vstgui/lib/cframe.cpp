@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The root view between the platform window and the views.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The root view: owns the platform window, routes its events to the views,
 // draws what was invalidated, holds the keyboard focus and the scale factor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // An axis-aligned rectangle: left and top inside, right and bottom outside.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The base view: geometry, invalidation, listeners and the hierarchy links.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The base of every view. A view's size is in its parent container's
 // coordinates; mouse positions handed to a view are in the same system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Child views: ownership, drawing in order, hit testing topmost first and
 // the routing of a drag to the view that took the mouse-down.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A view holding child views, drawn and hit in declaration order (later
 // children on top). Children's sizes are relative to the container's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The editor of a VST 3 edit controller, built from a UI description: its
 // controls are bound to the controller's parameters by their tags, its

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A controller of views built from a description: the editor itself, or a
 // sub-controller that takes its place inside one container.

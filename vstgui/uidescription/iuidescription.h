@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // What a view creator may ask of the description it builds from.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // One view class of the description: makes the view and applies (and
 // writes back) the attributes of its own class. The factory runs a class's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The description's value forms. Numbers are read and written the same way
 // whatever the process locale is (a host may have set a decimal comma).

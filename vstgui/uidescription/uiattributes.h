@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The attributes of one element of a description, as text, with the
 // readers for the description's value forms ("x, y", "true"/"false").

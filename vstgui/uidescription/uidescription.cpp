@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A UI description file and the views built from its templates.
 //------------------------------------------------------------------------

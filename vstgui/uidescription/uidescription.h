@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A UI description file: its bitmaps, fonts, colours, control tags and view
 // templates, read from the resources folder, and the views built from a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The XML reader under UIDescription: elements and their attributes, in
 // document order. expat on Linux.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A plug-in's editor opened the way a Windows host opens it: the
 // controller's view "editor" in a top-level window of ours (platform type

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The host's top-level window on Windows that a plug-in's editor is
 // embedded in: the close button, a size that follows the editor, and the

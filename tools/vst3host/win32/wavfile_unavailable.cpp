@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Audio files in the Windows build of zelk-host: libsndfile is not part of
 // the cross tool chain, so render and demo-input say so and stop.

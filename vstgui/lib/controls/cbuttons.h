@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The on/off button: a bitmap of two frames stacked vertically, off above
 // on, and a value of min or max that a click toggles.

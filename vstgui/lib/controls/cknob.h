@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A rotary knob: a background, and the value as a line or a handle bitmap
 // on an arc. It follows the mouse the way the frame's knob mode says.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The slider: handle geometry, the mouse modes, fine adjustment, ramping,
 // wheel and keys; and its drawing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Sliders: CSliderBase holds the value's travel along one axis and the mouse
 // modes (vstgui-extension adds Zelk free click to them); CSlider draws it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A text label edited in place, drawn by the view itself: a click takes the
 // keyboard focus and selects the whole text, so typing replaces it; Return

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The window a CFrame lives in: a child window of the host's (xcb, HWND) or
 // an offscreen image. It reports events to its callback (the CFrame) in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A repeating timer on the UI thread: the host's run loop on Linux, Win32
 // timers on Windows, a manual pump offscreen.

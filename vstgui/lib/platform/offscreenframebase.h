@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // What every platform's offscreen frame shares: the size and scale, the
 // dirty area collected until a test or a snapshot asks for a drawing, and

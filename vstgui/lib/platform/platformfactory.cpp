@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The platform factory's life, and the resources folder every file of the
 // editor is read from.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The platform layer's one entry: made by initPlatform at module
 // initialisation, it makes windows, draw contexts, timers and bitmaps, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The offscreen frame and its hand-pumped timers, for tests and snapshots,
 // whichever backend draws them: cairo, or Direct2D into a WIC bitmap on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The XML reader on expat: the whole document in one pass, elements and
 // their attributes handed on in document order.

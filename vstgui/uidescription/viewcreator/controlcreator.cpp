@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // "CControl": tag and listener, value range, default, wheel step. No view
 // is made of this class itself.

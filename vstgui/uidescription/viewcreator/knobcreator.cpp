@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // "CKnob": arc, handle and fine adjustment. Angles are written in degrees.
 //------------------------------------------------------------------------

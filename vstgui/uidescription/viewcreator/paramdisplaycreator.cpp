@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // "CParamDisplay": font, colours, frame, alignment, styles and precision;
 // the text views derive from it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // "CSliderBase" (orientation, handle offset, fine adjustment, the mouse mode)
 // and "CSlider" (bitmaps and plain drawing).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // "CTextEdit": a text label edited in place; no attributes of its own.
 //------------------------------------------------------------------------

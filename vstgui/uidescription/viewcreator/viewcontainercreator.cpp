@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // "CViewContainer": the background colour. Its children and the
 // "sub-controller" attribute are the description's own business.

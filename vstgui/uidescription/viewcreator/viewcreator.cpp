@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // "CView": origin, size, transparency, mouse and background bitmap.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // What every built-in view creator shares: its attribute list in the order
 // the attributes are applied, registration as a static object, and the

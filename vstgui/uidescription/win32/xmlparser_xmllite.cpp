@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The XML reader on Windows: the system's XmlLite. mingw-w64 has its header
 // but no import library, and the DLL ships with every Windows, so the one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Windows module entry: Windows calls DllMain when it maps the module; hosts
 // call InitDll right after loading it and ExitDll right before unloading it.

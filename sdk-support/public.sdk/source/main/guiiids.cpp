@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Interface ids of the editor-view interfaces, which Debian's SDK copy
 // declares but does not define.

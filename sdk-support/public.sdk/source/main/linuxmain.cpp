@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Linux module entry: what Linux hosts call right after loading the module and
 // right before unloading it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Module initialisation and termination lists, and the init/exit count that
 // every platform's module entry shares.

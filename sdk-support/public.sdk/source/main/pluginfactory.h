@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Class factory for VST 3 modules: holds the factory record and the class
 // records, creates instances on request. Same names and behaviour as the

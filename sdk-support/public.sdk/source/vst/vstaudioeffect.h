@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Base class for an audio effect component: audio buses, bus arrangements,
 // processing setup. Same names and behaviour as the SDK's.

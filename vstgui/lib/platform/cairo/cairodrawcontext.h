@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The draw context on a cairo surface (an image offscreen, an xcb surface
 // in a window). Coordinates are points; the scale factor maps them to the

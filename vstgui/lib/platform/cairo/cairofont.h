@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Font families for cairo: a family the machine lacks falls back to one it
 // has, so text always shows.

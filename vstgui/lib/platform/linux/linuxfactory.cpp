@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The Linux platform factory: cairo bitmaps; X11 child windows with the
 // host's run loop for timers while an editor is open, the offscreen frame

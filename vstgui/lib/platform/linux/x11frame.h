@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The editor's window on Linux: an X11 child window of the host's window,
 // on an xcb connection of its own. Events and redraws come only through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // X key events to VstKeyCode, through the server's keyboard map (XKB), so
 // that a typed character is the one the user's layout gives.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The host's run loop on Linux. A plug-in has no event loop of its own:
 // the host's IPlugFrame answers Steinberg::Linux::IRunLoop, and every X

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A frame drawn into a cairo image instead of a window: the tests render
 // the editor with it and read pixels back, and snapshots are written from

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Offscreen timers: a list of the running ones, pumped by hand.
 //------------------------------------------------------------------------

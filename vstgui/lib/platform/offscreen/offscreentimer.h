@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Timers without a run loop: they fire only when fireOffscreenTimers is
 // called, so a test decides when the editor's timers run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // PNG decoding through WIC, and the upload of the pixels to Direct2D.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A decoded image on Windows: premultiplied BGRA pixels in a WIC bitmap,
 // uploaded to each Direct2D render target that draws it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Drawing with Direct2D and DirectWrite. The geometry follows the other
 // backends exactly (strokes inside rectangles, half-pixel alignment of odd

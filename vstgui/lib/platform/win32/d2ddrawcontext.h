@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The draw context on Direct2D: any render target (a window's, a WIC
 // bitmap's, a device context's), points scaled to its pixels by a world

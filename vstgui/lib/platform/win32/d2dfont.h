@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Fonts on Windows: DirectWrite text formats, one per family, size and
 // style, kept for the whole module. A family the system lacks is replaced

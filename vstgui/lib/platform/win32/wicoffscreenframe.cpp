@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The offscreen frame on Windows: Direct2D into a WIC bitmap.
 //------------------------------------------------------------------------

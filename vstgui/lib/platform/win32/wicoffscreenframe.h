@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A frame drawn into a WIC bitmap instead of a window, with the same calls
 // as the offscreen frame of the other platforms: the tests render the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The Windows platform factory, its module-wide objects and its timers.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The platform factory on Windows: child HWND frames drawn with Direct2D,
 // offscreen frames on WIC bitmaps, Win32 timers, WIC image decoding. It

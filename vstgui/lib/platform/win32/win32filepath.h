@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // File paths for the Windows file functions: UTF-8 widened, and a long
 // absolute path written in the form that is not held to MAX_PATH.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The editor's window on Windows: a child of the host's window, drawn with
 // Direct2D when Windows asks it to paint, only where it was invalidated.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // What the Windows backend's files share: a COM reference holder, UTF-8 and
 // UTF-16 conversion, and the Direct2D, DirectWrite and WIC factories the
