@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The phaser's formulas in one place: how the normalized values become the
 // engine's targets, the all-pass coefficient of a swept frequency, and the

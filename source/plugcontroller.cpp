@@ -50,6 +50,16 @@ bool isWellFormedUtf16 (const TChar* text)
 	return true;
 }
 
+// The same text, letters compared without case (a host may show "ON").
+bool sameTextIgnoringCase (const TChar* a, const TChar* b)
+{
+	auto lower = [] (TChar c) { return c >= 'A' && c <= 'Z' ? static_cast<TChar> (c - 'A' + 'a') : c; };
+	for (; *a && *b; ++a, ++b)
+		if (lower (*a) != lower (*b))
+			return false;
+	return *a == *b;
+}
+
 } // namespace
 
 //------------------------------------------------------------------------
@@ -114,6 +124,21 @@ tresult PLUGIN_API PlugController::getParamValueByString (ParamID id, TChar* str
 	// host can set.
 	if (!string || !isWellFormedUtf16 (string))
 		return kResultFalse;
+	// Bypass shows as "On" and "Off": a host's generic editor hands the same
+	// words back, which the number parser alone would refuse.
+	if (id == kBypassId)
+	{
+		for (ParamValue shownValue : {0., 1.})
+		{
+			String128 shown {};
+			if (getParamStringByValue (id, shownValue, shown) == kResultTrue &&
+			    sameTextIgnoringCase (shown, string))
+			{
+				valueNormalized = shownValue;
+				return kResultTrue;
+			}
+		}
+	}
 	ParamValue value = valueNormalized; // where the SDK's parser would start
 	if (EditController::getParamValueByString (id, string, value) != kResultTrue || std::isnan (value))
 		return kResultFalse;

@@ -67,9 +67,11 @@ bool hasStereoBuffers (const AudioBusBuffers& in, const AudioBusBuffers& out, bo
 }
 
 // The point of a queue that counts: the last one that can be read, holds a
-// number and lies within the block (at 0 in a block without samples) and not
-// before the point read before it. The offset itself is not used: the value
-// counts from the first sample of the block.
+// number and is not before the point read before it (a negative offset is
+// before the block). An offset past the block counts as its last sample: some
+// hosts put a block's final value there, and dropping it would lose the
+// automation. The offset itself is not used: the value counts from the first
+// sample of the block.
 bool lastValidPoint (IParamValueQueue& queue, int32 numSamples, ParamValue& result)
 {
 	const int32 count = queue.getPointCount ();
@@ -85,8 +87,9 @@ bool lastValidPoint (IParamValueQueue& queue, int32 numSamples, ParamValue& resu
 		if (queue.getPoint (index, offset, value) != kResultTrue)
 			continue;
 		// A NaN or infinity would reach every later sample.
-		if (offset < latest || offset >= end || !std::isfinite (value))
+		if (offset < latest || !std::isfinite (value))
 			continue;
+		offset = std::min (offset, end - 1);
 		latest = offset;
 		result = value;
 		found = true;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Feeds the editor's response displays. While a display is open, a UI
 // timer asks the processor (through the controller's connection) for what

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The messages between processor and controller for the editor's response
 // display: the controller asks, the processor answers with the values its

@@ -318,6 +318,9 @@ TEST_F (ControllerTest, TypedEntry)
 	    {kBypassId, "0.25", 0.25},
 	    {kBypassId, "5", 1.0},
 	    {kBypassId, "-1e300", 0.0},
+	    // The words it shows read back.
+	    {kBypassId, "On", 1.0},
+	    {kBypassId, "off", 0.0},
 	};
 	for (const Case& c : cases)
 	{

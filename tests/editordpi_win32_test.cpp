@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built bundle's editor in host windows of each DPI awareness a Windows
 // host's thread may have, on a screen of 144 DPI (the test's Wine prefix is
 // set to it; tests/CMakeLists.txt). Windows gives a child window its

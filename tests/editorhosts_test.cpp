@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built bundle's editor in the ways Linux hosts embed it and the things
 // they do to it, one case each: a strict XEmbed embedder (the SDK reference
 // host's sequence) and a host that sends nothing; a window destroyed before

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built bundle's editor in Windows hosts that break the usual order of a
 // view's life, one table of them. Each row runs in a process of its own
 // (this program again, with --quirk NAME): a row may end the process, and a

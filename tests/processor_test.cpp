@@ -703,14 +703,14 @@ TEST (ProcessorStrayValuesTest, QueuesWithImpossibleCountsOrOffsets)
 	    {"in order", 3, {{0, 0.2}, {10, 0.3}, {63, 0.4}}, kBlock, 0.4},
 	    {"same offset twice", 2, {{5, 0.2}, {5, 0.3}}, kBlock, 0.3},
 	    {"last going backwards", 3, {{0, 0.2}, {40, 0.3}, {10, 0.9}}, kBlock, 0.3},
-	    {"last past the block", 2, {{0, 0.2}, {kBlock, 0.9}}, kBlock, 0.2},
-	    {"last at INT_MAX", 2, {{0, 0.2}, {intMax, 0.9}}, kBlock, 0.2},
+	    {"last past the block: at its end", 2, {{0, 0.2}, {kBlock, 0.9}}, kBlock, 0.9},
+	    {"last at INT_MAX: at the end", 2, {{0, 0.2}, {intMax, 0.9}}, kBlock, 0.9},
 	    {"last at -1", 2, {{0, 0.2}, {-1, 0.9}}, kBlock, 0.2},
-	    {"one past the block, then one within", 3, {{0, 0.2}, {intMax, 0.9}, {50, 0.4}}, kBlock, 0.4},
+	    {"one past the block, then one before the end", 3, {{0, 0.2}, {intMax, 0.9}, {50, 0.4}}, kBlock, 0.9},
 	    {"only negative offsets", 2, {{intMin, 0.2}, {-5, 0.3}}, kBlock, kBefore},
 	    {"last not a number", 2, {{0, 0.2}, {10, nan}}, kBlock, 0.2},
 	    {"no samples, at 0", 1, {{0, 0.2}}, 0, 0.2},
-	    {"no samples, past it", 1, {{1, 0.2}}, 0, kBefore},
+	    {"no samples, past it", 1, {{1, 0.2}}, 0, 0.2},
 	    {"negative sample count", 1, {{0, 0.2}}, -5, 0.2},
 	};
 	for (const Case& c : cases)

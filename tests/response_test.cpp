@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's response curve against the sound: the spectrum of the built
 // module's impulse response with the LFO stopped must be the magnitude the
 // display draws from the same parameter values.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor's response display fed from a running processor: processor and
 // controller from the product code, connected directly or through a host's
 // proxy connection points, the editor attached offscreen with the bundle's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor asks the processor for its engine's latest values on the main
 // thread while the audio thread publishes them after every block. Every
 // answer must be one whole publication. Also built with ThreadSanitizer,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The response display of the editor library and the paths it draws with,
 // drawn offscreen by the platform's backend (cairo, or Direct2D into a WIC

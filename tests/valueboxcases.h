@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a musician types into a value box, and what the box must commit: one
 // table that the views test (offscreen), the Linux window test (XTest) and
 // the Windows window test (SendInput) each play with their own keys. Every

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Windows host of the bundle's editor small enough to take every step by
 // hand, the way hosts that break the usual order take them: views opened in
 // windows of the test's own (several in one), attached, removed and the

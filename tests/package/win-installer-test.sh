@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the Windows installer under Wine in a throw-away prefix, the way a person
 # or a deployment tool does, silently: install, check the files against the
 # build and load the installed module through zelk-host.exe, install again over

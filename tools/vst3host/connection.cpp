@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Processor and controller connected as a host connects them.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Connects a processor and its controller through IConnectionPoint, as a
 // host does after initialising both: directly, each given the other, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // What opening a plug-in's editor takes on every platform: the plug-in
 // created, the two connected through the host's proxies, the controller

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // Plays an audio file through a plug-in's processor, looped, in real time,
 // on a thread of its own as a host's audio thread would: for watching the

@@ -1,3 +1,4 @@
+; SPDX-License-Identifier: GPL-3.0-or-later
 ; The Windows installer: a 64-bit, per-machine NSIS installer, built by
 ; tools/package-windows.sh with Debian's makensis from a staging folder that
 ; holds Zelk_Phaser.vst3\, presets\*.vstpreset, LICENSE.txt, README.txt and

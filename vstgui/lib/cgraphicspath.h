@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A path of straight segments, built in points and drawn by a draw context
 // (CDrawContext::drawGraphicsPath): one or more subpaths, each open or closed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // A display of magnitude responses: curves of gain over a logarithmic
 // frequency axis (20 Hz to 20 kHz) in decibels, with a shaded band, a grid

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // "CFrequencyResponseView": colours, font and decibel range of the display;
 // its source is set by the code that owns what it shows.

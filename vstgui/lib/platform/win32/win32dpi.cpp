@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // DPI awareness and DPI of the editor's windows on Windows.
 //------------------------------------------------------------------------

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // DPI on Windows for a child window inside another module's window: the
 // thread's awareness while the editor makes or moves its windows, and what
