@@ -390,9 +390,24 @@ TEST_F (EditorWindowTest, ValueBoxKeySequencesCommitWhatAMusicianExpects)
 		for (const char* c = text; *c; ++c)
 			tap (uint32_t (*c));
 	};
+	// A click into the box moves the X input focus to the editor's window
+	// (an ended edit gives it back to the host); the window asks for it on
+	// its own connection, after the host's loop ran, so keys wait for it.
+	auto editorHasFocus = [this] {
+		xcb_connection_t* c = input.connection ();
+		auto* focus = xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr);
+		const xcb_window_t window = focus ? focus->focus : 0;
+		std::free (focus);
+		auto* tree = window > 1 ? xcb_query_tree_reply (c, xcb_query_tree (c, window), nullptr) : nullptr;
+		const bool child = tree && tree->parent == host->window ().window ();
+		std::free (tree);
+		return child;
+	};
 	auto clickBox = [&] {
 		input.click (boxX, boxY);
 		input.moveTo (int (layout.width) + 50, int (layout.height) + 50);
+		input.sync ();
+		EXPECT_TRUE (host->runLoop ().runUntil (editorHasFocus, 2s)) << "the editor's window took no keyboard focus";
 	};
 	auto committedText = [this] {
 		const auto& edits = host->edits ();
@@ -426,20 +441,6 @@ TEST_F (EditorWindowTest, ValueBoxKeySequencesCommitWhatAMusicianExpects)
 	};
 
 	clickBox ();
-	// The first click moves the X input focus to the editor's window; the
-	// window asks for it on its own connection, after the host's loop ran.
-	auto editorHasFocus = [this] {
-		xcb_connection_t* c = input.connection ();
-		auto* focus = xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr);
-		const xcb_window_t window = focus ? focus->focus : 0;
-		std::free (focus);
-		auto* tree = window > 1 ? xcb_query_tree_reply (c, xcb_query_tree (c, window), nullptr) : nullptr;
-		const bool child = tree && tree->parent == host->window ().window ();
-		std::free (tree);
-		return child;
-	};
-	input.sync ();
-	ASSERT_TRUE (host->runLoop ().runUntil (editorHasFocus, 2s)) << "the editor's window took no keyboard focus";
 	tap (kEscapeKey);
 	settle ();
 	host->clearEdits ();

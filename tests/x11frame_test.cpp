@@ -381,6 +381,45 @@ TEST_F (X11FrameTest, KeysReachTheFocusViewAfterItTookTheFocus)
 }
 
 //------------------------------------------------------------------------
+TEST_F (X11FrameTest, TheKeyboardGoesBackToTheHostWhenTheFocusViewLetsGo)
+{
+	// A host that sends nothing keeps its shortcuts only if the window hands
+	// the X focus back once the text edit that took it has ended.
+	open (1.);
+	auto focusWindow = [this] {
+		auto* focus = xcb_get_input_focus_reply (input.connection (), xcb_get_input_focus (input.connection ()),
+		                                         nullptr);
+		const xcb_window_t window = focus ? focus->focus : 0;
+		std::free (focus);
+		return window;
+	};
+	xcb_set_input_focus (input.connection (), XCB_INPUT_FOCUS_PARENT, hostWindow->window (), XCB_CURRENT_TIME);
+	ASSERT_TRUE (loop->runUntil ([&] { return focusWindow () == hostWindow->window (); }, 1s));
+
+	left->takesFocus = true;
+	input.click (30, 30);
+	ASSERT_TRUE (deliver ([this] { return frame->getFocusView () == left; }));
+	ASSERT_TRUE (loop->runUntil ([&] { return focusWindow () == frameWindow (); }, 1s))
+	    << "the window did not take the X input focus";
+
+	frame->setFocusView (nullptr);
+	EXPECT_TRUE (loop->runUntil ([&] { return focusWindow () == hostWindow->window (); }, 1s))
+	    << "the host's window did not get the keyboard back";
+
+	// Taken again and let go after the user clicked into the host: the host
+	// keeps what it chose.
+	input.click (30, 30);
+	ASSERT_TRUE (deliver ([this] { return frame->getFocusView () == left; }));
+	ASSERT_TRUE (loop->runUntil ([&] { return focusWindow () == frameWindow (); }, 1s));
+	xcb_set_input_focus (input.connection (), XCB_INPUT_FOCUS_PARENT, XCB_INPUT_FOCUS_POINTER_ROOT,
+	                     XCB_CURRENT_TIME);
+	ASSERT_TRUE (loop->runUntil ([&] { return focusWindow () == XCB_INPUT_FOCUS_POINTER_ROOT; }, 1s));
+	frame->setFocusView (nullptr);
+	loop->runFor (50ms);
+	EXPECT_EQ (focusWindow (), xcb_window_t (XCB_INPUT_FOCUS_POINTER_ROOT));
+}
+
+//------------------------------------------------------------------------
 TEST_F (X11FrameTest, ScaleFactorSizesTheWindowInDevicePixels)
 {
 	auto geometry = [this] {

@@ -104,6 +104,8 @@ void CFrame::setFocusView (CView* view)
 			platformFrame->takeFocus ();
 		view->takeFocus ();
 	}
+	else if (platformFrame)
+		platformFrame->releaseFocus ();
 }
 
 //------------------------------------------------------------------------

@@ -73,6 +73,9 @@ public:
 	virtual double getScaleFactor () const = 0;
 	/** Asks for the keyboard focus (a click into a text edit). */
 	virtual void takeFocus () = 0;
+	/** The view that took the focus let it go: the keyboard goes back to
+	    where it was, so the host's shortcuts work again. */
+	virtual void releaseFocus () {}
 	/** Mouse capture while a drag runs (Windows); others may ignore it. */
 	virtual void setMouseCapture (bool /*state*/) {}
 	virtual PlatformType getPlatformType () const = 0;

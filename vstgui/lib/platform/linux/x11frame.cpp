@@ -349,8 +349,37 @@ void Frame::takeFocus ()
 	// asked).
 	if (embedder)
 		sendXEmbed (kRequestFocus);
+	if (!focusTaken)
+	{
+		auto* focus = xcb_get_input_focus_reply (connection, xcb_get_input_focus (connection), nullptr);
+		if (focus && focus->focus != window)
+		{
+			focusBefore = focus->focus;
+			focusTaken = true;
+		}
+		std::free (focus);
+	}
 	xcb_set_input_focus (connection, XCB_INPUT_FOCUS_PARENT, window, lastUserTime);
 	xcb_flush (connection);
+}
+
+//------------------------------------------------------------------------
+void Frame::releaseFocus ()
+{
+	if (!connection || !focusTaken)
+		return;
+	focusTaken = false;
+	// Only while the window still holds it: the user may have clicked into
+	// the host meanwhile. The window it came from may be gone: that error
+	// is expected and dropped.
+	auto* focus = xcb_get_input_focus_reply (connection, xcb_get_input_focus (connection), nullptr);
+	const bool ours = focus && focus->focus == window;
+	std::free (focus);
+	if (!ours)
+		return;
+	if (auto* error = xcb_request_check (
+	        connection, xcb_set_input_focus_checked (connection, XCB_INPUT_FOCUS_PARENT, focusBefore, lastUserTime)))
+		std::free (error);
 }
 
 //------------------------------------------------------------------------

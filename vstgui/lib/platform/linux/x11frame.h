@@ -48,6 +48,7 @@ public:
 	void setScaleFactor (double factor) override;
 	double getScaleFactor () const override { return scaleFactor; }
 	void takeFocus () override;
+	void releaseFocus () override;
 	PlatformType getPlatformType () const override { return PlatformType::kX11EmbedWindowID; }
 	void* getPlatformRepresentation () const override;
 
@@ -95,6 +96,9 @@ private:
 	cairo_surface_t* backBuffer {nullptr};
 	bool backBufferDrawn {false};
 	std::unique_ptr<Keyboard> keyboard;
+	// Where the X input focus was before a text edit took it.
+	xcb_window_t focusBefore {XCB_NONE};
+	bool focusTaken {false};
 
 	std::vector<CRect> dirtyRects;   // points, to be drawn
 	std::vector<CRect> exposedRects; // device pixels, to be copied again
