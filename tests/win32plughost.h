@@ -33,19 +33,7 @@ using namespace Steinberg;
 /** Handles the thread's messages until done () or the time is up. */
 inline bool runUntil (const std::function<bool ()>& done, std::chrono::milliseconds timeout)
 {
-	const auto end = std::chrono::steady_clock::now () + timeout;
-	for (;;)
-	{
-		vst3host::HostWindow::dispatchMessages ();
-		if (done ())
-			return true;
-		const auto now = std::chrono::steady_clock::now ();
-		if (now >= end)
-			return false;
-		const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - now).count ();
-		MsgWaitForMultipleObjects (0, nullptr, FALSE, static_cast<DWORD> (left < 20 ? left : 20),
-		                           QS_ALLINPUT);
-	}
+	return vst3host::HostWindow::runUntil (done, timeout);
 }
 
 inline void runFor (std::chrono::milliseconds time)
