@@ -211,8 +211,8 @@ void twoInstancesInOneWindow ()
 		containers[i] = CreateWindowExW (0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
 		                                 i * size.getWidth (), 0, size.getWidth (), size.getHeight (),
 		                                 window, nullptr, nullptr, nullptr);
-	a->frame->container = containers[0];
-	b->frame->container = containers[1];
+	a->container = containers[0];
+	b->container = containers[1];
 	if (!open (*a, containers[0], "first instance") || !open (*b, containers[1], "second instance"))
 		return;
 	check (a->editorWindow != b->editorWindow, "one window for both");
@@ -299,7 +299,7 @@ void hundredOpenCloseCycles ()
 		HWND container = CreateWindowExW (0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
 		                                  0, size.getWidth (), size.getHeight (), host.hwnd (),
 		                                  nullptr, nullptr, nullptr);
-		editor->frame->container = container;
+		editor->container = container;
 		const bool ok = open (*editor, container, "in a cycle") &&
 		                check (editor->remove () == kResultOk, "removed in a cycle");
 		editor.reset ();
