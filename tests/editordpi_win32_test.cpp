@@ -83,7 +83,7 @@ protected:
 		const ViewRect first = editor->size ();
 		window = makeWindow (first.getWidth (), first.getHeight (), error);
 		ASSERT_TRUE (window) << error;
-		editor->frame->container = window->window ();
+		editor->container = window->window ();
 		ASSERT_EQ (editor->attach (window->window ()), kResultOk);
 		ASSERT_TRUE (editor->editorWindow);
 		EXPECT_EQ (awarenessOf (GetThreadDpiAwarenessContext ()), awarenessOf (host))
@@ -158,8 +158,8 @@ TEST_P (EditorDpiHostTest, DrawsSharpAtTheWindowsScaleAndNeverTwice)
 	const ViewRect asked = scaled (c.factor > 0 ? c.factor : 1.);
 	if (asked.getWidth () != scaled (expected).getWidth ())
 	{
-		ASSERT_FALSE (editor->frame->resizeRequests.empty ());
-		EXPECT_EQ (editor->frame->resizeRequests.back ().getWidth (), scaled (expected).getWidth ());
+		ASSERT_FALSE (editor->resizeRequests.empty ());
+		EXPECT_EQ (editor->resizeRequests.back ().getWidth (), scaled (expected).getWidth ());
 	}
 }
 
@@ -180,27 +180,27 @@ TEST_F (EditorDpiTest, MoveToAMonitorOfAnotherDpiRedrawsAndAsksForTheNewSize)
 	// The host put the window on a monitor of 96 DPI and said so.
 	open (DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE, 1.);
 	ASSERT_TRUE (showsAt (scaled (1.)));
-	editor->frame->resizeRequests.clear ();
+	editor->resizeRequests.clear ();
 
 	// Windows moved it to the 144-DPI monitor.
 	SendMessageW (editor->editorWindow, WM_DPICHANGED_AFTERPARENT, 0, 0);
-	ASSERT_EQ (editor->frame->resizeRequests.size (), 1u);
-	EXPECT_EQ (editor->frame->resizeRequests[0].getWidth (), scaled (1.5).getWidth ());
-	EXPECT_EQ (editor->frame->resizeRequests[0].getHeight (), scaled (1.5).getHeight ());
+	ASSERT_EQ (editor->resizeRequests.size (), 1u);
+	EXPECT_EQ (editor->resizeRequests[0].getWidth (), scaled (1.5).getWidth ());
+	EXPECT_EQ (editor->resizeRequests[0].getHeight (), scaled (1.5).getHeight ());
 	EXPECT_TRUE (GetUpdateRect (editor->editorWindow, nullptr, FALSE)) << "nothing to redraw";
 	EXPECT_TRUE (showsAt (scaled (1.5)));
 
 	// The host moves it on and tells the editor itself.
-	editor->frame->resizeRequests.clear ();
+	editor->resizeRequests.clear ();
 	ASSERT_EQ (editor->setContentScaleFactor (2.), kResultTrue);
-	ASSERT_EQ (editor->frame->resizeRequests.size (), 1u);
-	EXPECT_EQ (editor->frame->resizeRequests[0].getWidth (), scaled (2.).getWidth ());
+	ASSERT_EQ (editor->resizeRequests.size (), 1u);
+	EXPECT_EQ (editor->resizeRequests[0].getWidth (), scaled (2.).getWidth ());
 	EXPECT_TRUE (showsAt (scaled (2.)));
 
 	// The same DPI again asks for nothing.
-	editor->frame->resizeRequests.clear ();
+	editor->resizeRequests.clear ();
 	ASSERT_EQ (editor->setContentScaleFactor (2.), kResultTrue);
-	EXPECT_TRUE (editor->frame->resizeRequests.empty ());
+	EXPECT_TRUE (editor->resizeRequests.empty ());
 }
 
 //------------------------------------------------------------------------
@@ -208,9 +208,9 @@ TEST_F (EditorDpiTest, UnawareHostChangingItsFactorLeavesTheStretchedWindowAtOne
 {
 	open (DPI_AWARENESS_CONTEXT_UNAWARE, 0);
 	ASSERT_TRUE (showsAt (scaled (1.)));
-	editor->frame->resizeRequests.clear ();
+	editor->resizeRequests.clear ();
 	ASSERT_EQ (editor->setContentScaleFactor (1.5), kResultTrue);
-	EXPECT_TRUE (editor->frame->resizeRequests.empty ());
+	EXPECT_TRUE (editor->resizeRequests.empty ());
 	EXPECT_TRUE (showsAt (scaled (1.)));
 }
 

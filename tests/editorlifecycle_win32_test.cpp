@@ -97,102 +97,122 @@ bool follows (PlugEditor& editor, const char* what)
 }
 
 //------------------------------------------------------------------------
+// What every row starts from. Members go in reverse order: the window
+// first, then the editor, then the module.
+struct Host
+{
+	std::unique_ptr<vst3host::Module> module;
+	std::unique_ptr<PlugEditor> editor;
+	ViewRect size;
+	std::unique_ptr<vst3host::HostWindow> window;
+
+	HWND hwnd () const { return window->window (); }
+	explicit operator bool () const { return window != nullptr; }
+};
+
+// The module, one editor, and a host window `columns` editors wide; all or
+// none (a failed step is reported).
+Host setUp (int columns = 1)
+{
+	Host host;
+	host.module = loadModule ();
+	host.editor = host.module ? createEditor (*host.module) : nullptr;
+	if (!host.editor)
+		return host;
+	host.size = host.editor->size ();
+	host.window = createWindow (columns * host.size.getWidth (), host.size.getHeight ());
+	return host;
+}
+
+// setUp, with the editor open in the host's window.
+Host setUpOpen ()
+{
+	Host host = setUp ();
+	if (host && !open (*host.editor, host.hwnd (), "first"))
+		host.window.reset ();
+	return host;
+}
+
+//------------------------------------------------------------------------
 void hostDestroysItsWindowFirst ()
 {
-	auto module = loadModule ();
-	auto editor = module ? createEditor (*module) : nullptr;
-	if (!editor)
+	auto host = setUpOpen ();
+	if (!host)
 		return;
-	const ViewRect size = editor->size ();
-	auto window = createWindow (size.getWidth (), size.getHeight ());
-	if (!window || !open (*editor, window->window (), "first"))
-		return;
-	const HWND child = editor->editorWindow;
-	window.reset ();
+	auto& editor = *host.editor;
+	const HWND child = editor.editorWindow;
+	host.window.reset ();
 	check (!IsWindow (child), "the editor's window outlived the host's");
 	// The editor's timer and a parameter change meet a window that is gone.
-	editor->editController ()->setParamNormalized (kMix, 0.3);
+	editor.editController ()->setParamNormalized (kMix, 0.3);
 	runFor (200ms);
-	check (editor->remove () == kResultOk, "removed after the window went");
-	window = createWindow (size.getWidth (), size.getHeight ());
-	if (window && open (*editor, window->window (), "in a new window"))
-		follows (*editor, "in the new window");
+	check (editor.remove () == kResultOk, "removed after the window went");
+	host.window = createWindow (host.size.getWidth (), host.size.getHeight ());
+	if (host && open (editor, host.hwnd (), "in a new window"))
+		follows (editor, "in the new window");
 }
 
 //------------------------------------------------------------------------
 void removedThenAttachedAgain ()
 {
-	auto module = loadModule ();
-	auto editor = module ? createEditor (*module) : nullptr;
-	if (!editor)
+	auto host = setUpOpen ();
+	if (!host)
 		return;
-	const ViewRect size = editor->size ();
-	auto window = createWindow (size.getWidth (), size.getHeight ());
-	if (!window || !open (*editor, window->window (), "first"))
-		return;
-	const HWND first = editor->editorWindow;
-	check (editor->remove () == kResultOk, "removed");
+	auto& editor = *host.editor;
+	const HWND first = editor.editorWindow;
+	check (editor.remove () == kResultOk, "removed");
 	check (!IsWindow (first), "the editor's window stayed after removed");
-	check (childWindows (window->window ()).empty (), "the host's window still holds a child");
-	if (!open (*editor, window->window (), "again"))
+	check (childWindows (host.hwnd ()).empty (), "the host's window still holds a child");
+	if (!open (editor, host.hwnd (), "again"))
 		return;
 	RECT client {};
-	GetClientRect (editor->editorWindow, &client);
-	check (client.right == size.getWidth () && client.bottom == size.getHeight (),
+	GetClientRect (editor.editorWindow, &client);
+	check (client.right == host.size.getWidth () && client.bottom == host.size.getHeight (),
 	       "the window has another size the second time");
-	follows (*editor, "after attached again");
+	follows (editor, "after attached again");
 }
 
 //------------------------------------------------------------------------
 void moduleEndsWithTheViewAttached ()
 {
-	auto module = loadModule ();
-	auto editor = module ? createEditor (*module) : nullptr;
-	if (!editor)
+	auto host = setUpOpen ();
+	if (!host)
 		return;
-	const ViewRect size = editor->size ();
-	auto window = createWindow (size.getWidth (), size.getHeight ());
-	if (!window || !open (*editor, window->window (), "first"))
-		return;
-	const HWND child = editor->editorWindow;
-	const std::wstring path (module->path ().begin (), module->path ().end ());
+	const HWND child = host.editor->editorWindow;
+	const std::wstring path (host.module->path ().begin (), host.module->path ().end ());
 	// ExitDll, then FreeLibrary, with everything of the plug-in still open;
 	// nothing of it is called again.
-	editor->abandon ();
-	static_cast<void> (editor.release ());
-	module.reset ();
+	host.editor->abandon ();
+	static_cast<void> (host.editor.release ());
+	host.module.reset ();
 	check (GetModuleHandleW (path.c_str ()) == nullptr, "the module stayed loaded");
 	check (!IsWindow (child), "the editor's window outlived its module");
 	// The host goes on, its window is redrawn and closed, and the process
 	// ends (the row's exit code).
-	InvalidateRect (window->window (), nullptr, TRUE);
+	InvalidateRect (host.hwnd (), nullptr, TRUE);
 	runFor (200ms);
-	window.reset ();
+	host.window.reset ();
 	runFor (100ms);
 }
 
 //------------------------------------------------------------------------
 void twoInstancesInOneWindow ()
 {
-	auto module = loadModule ();
-	if (!module)
+	auto host = setUp (2);
+	auto b = host ? createEditor (*host.module) : nullptr;
+	if (!b)
 		return;
-	auto a = createEditor (*module);
-	auto b = createEditor (*module);
-	if (!a || !b)
-		return;
-	const ViewRect size = a->size ();
-	auto window = createWindow (2 * size.getWidth (), size.getHeight ());
-	if (!window)
-		return;
+	auto& a = host.editor;
+	const ViewRect size = host.size;
+	const HWND window = host.hwnd ();
 	// One container each, side by side, as a host lays out two plug-ins.
 	HWND containers[2];
 	for (int i = 0; i < 2; ++i)
 		containers[i] = CreateWindowExW (0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
 		                                 i * size.getWidth (), 0, size.getWidth (), size.getHeight (),
-		                                 window->window (), nullptr, nullptr, nullptr);
-	a->frame->container = containers[0];
-	b->frame->container = containers[1];
+		                                 window, nullptr, nullptr, nullptr);
+	a->container = containers[0];
+	b->container = containers[1];
 	if (!open (*a, containers[0], "first instance") || !open (*b, containers[1], "second instance"))
 		return;
 	check (a->editorWindow != b->editorWindow, "one window for both");
@@ -265,25 +285,21 @@ void print (const char* when, const Resources& r)
 
 void hundredOpenCloseCycles ()
 {
-	auto module = loadModule ();
-	auto first = module ? createEditor (*module) : nullptr;
-	if (!first)
-		return;
-	const ViewRect size = first->size ();
-	first.reset ();
 	// The host's main window stays; each opening makes an instance, its
 	// view and a window to hold it, and takes all of them down again.
-	auto window = createWindow (size.getWidth (), size.getHeight ());
-	if (!window)
+	auto host = setUp ();
+	if (!host)
 		return;
+	host.editor.reset ();
+	const ViewRect size = host.size;
 	auto cycle = [&] {
-		auto editor = createEditor (*module);
+		auto editor = createEditor (*host.module);
 		if (!editor)
 			return false;
 		HWND container = CreateWindowExW (0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0,
-		                                  0, size.getWidth (), size.getHeight (), window->window (),
+		                                  0, size.getWidth (), size.getHeight (), host.hwnd (),
 		                                  nullptr, nullptr, nullptr);
-		editor->frame->container = container;
+		editor->container = container;
 		const bool ok = open (*editor, container, "in a cycle") &&
 		                check (editor->remove () == kResultOk, "removed in a cycle");
 		editor.reset ();

@@ -2,16 +2,15 @@
 // A Windows host of the bundle's editor small enough to take every step by
 // hand, the way hosts that break the usual order take them: views opened in
 // windows of the test's own (several in one), attached, removed and the
-// window destroyed in any order, and the module left with views open. Each
-// view's IPlugFrame records what the editor asked of the host.
+// window destroyed in any order, and the module left with views open. The
+// shared EditorOpener takes the steps; each view's sizes asked of the host
+// are recorded.
 #pragma once
 
-#include "vst3host/componenthandler.h"
+#include "vst3host/editoropener.h"
 #include "vst3host/module.h"
-#include "vst3host/plugin.h"
 #include "vst3host/win32/hostwindow.h"
 
-#include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
@@ -33,19 +32,7 @@ using namespace Steinberg;
 /** Handles the thread's messages until done () or the time is up. */
 inline bool runUntil (const std::function<bool ()>& done, std::chrono::milliseconds timeout)
 {
-	const auto end = std::chrono::steady_clock::now () + timeout;
-	for (;;)
-	{
-		vst3host::HostWindow::dispatchMessages ();
-		if (done ())
-			return true;
-		const auto now = std::chrono::steady_clock::now ();
-		if (now >= end)
-			return false;
-		const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - now).count ();
-		MsgWaitForMultipleObjects (0, nullptr, FALSE, static_cast<DWORD> (left < 20 ? left : 20),
-		                           QS_ALLINPUT);
-	}
+	return vst3host::HostWindow::runUntil (done, timeout);
 }
 
 inline void runFor (std::chrono::milliseconds time)
@@ -101,125 +88,29 @@ inline std::vector<uint32_t> printClient (HWND window, int& width, int& height)
 }
 
 //------------------------------------------------------------------------
-/** The host's IPlugFrame of one view: resizeView is recorded, then the
-    container window takes the size and the view hears of it (onSize). */
-class PlugFrame : public IPlugFrame
-{
-public:
-	virtual ~PlugFrame () = default;
-
-	std::vector<ViewRect> resizeRequests;
-	/** The window the view lives in, sized to the view; null for none. */
-	HWND container {nullptr};
-
-	tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
-	{
-		if (!view || !newSize)
-			return kInvalidArgument;
-		resizeRequests.push_back (*newSize);
-		if (container)
-			SetWindowPos (container, nullptr, 0, 0, newSize->getWidth (), newSize->getHeight (),
-			              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-		return view->onSize (newSize);
-	}
-
-	tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
-	{
-		if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) ||
-		    FUnknownPrivate::iidEqual (iid, FUnknown::iid))
-		{
-			addRef ();
-			*obj = static_cast<IPlugFrame*> (this);
-			return kResultOk;
-		}
-		*obj = nullptr;
-		return kNoInterface;
-	}
-	uint32 PLUGIN_API addRef () override { return ++refCount; }
-	uint32 PLUGIN_API release () override
-	{
-		if (--refCount == 0)
-		{
-			delete this;
-			return 0;
-		}
-		return refCount;
-	}
-
-private:
-	uint32 refCount {1};
-};
-
-//------------------------------------------------------------------------
-/** One plug-in instance with its editor view, not yet attached. */
+/** One plug-in instance with its editor view, not yet attached: the shared
+    opener's steps, one at a time. The host's IPlugFrame records each size
+    the view asks for, then the container window takes it and the view
+    hears of it (onSize). */
 class PlugEditor
 {
 public:
 	static std::unique_ptr<PlugEditor> create (const vst3host::Module& module, std::string& error)
 	{
-		std::unique_ptr<PlugEditor> editor (new PlugEditor ());
-		editor->plugin = vst3host::Plugin::create (module, error);
-		if (!editor->plugin)
+		vst3host::EditorOpener::Options options;
+		options.platformType = kPlatformTypeHWND;
+		auto opener = vst3host::EditorOpener::open (module, options, error);
+		if (!opener)
 			return nullptr;
-		editor->controller = editor->plugin->createController ();
-		if (!editor->controller)
-		{
-			error = "no controller";
-			return nullptr;
-		}
-		std::vector<uint8_t> state;
-		if (editor->plugin->getState (state) == kResultOk && !state.empty ())
-		{
-			auto* stream = new MemoryStream ();
-			int32 written = 0;
-			stream->write (state.data (), static_cast<int32> (state.size ()), &written);
-			stream->seek (0, IBStream::kIBSeekSet, nullptr);
-			editor->controller->setComponentState (stream);
-			stream->release ();
-		}
-		editor->handler = new vst3host::ComponentHandler (editor->controller, nullptr);
-		editor->controller->setComponentHandler (editor->handler);
-		editor->view = editor->controller->createView (Vst::ViewType::kEditor);
-		if (!editor->view)
-		{
-			error = "no editor view";
-			return nullptr;
-		}
-		editor->frame = new PlugFrame ();
-		editor->view->setFrame (editor->frame);
-		return editor;
-	}
-
-	~PlugEditor ()
-	{
-		if (abandoned)
-			return;
-		if (view)
-		{
-			if (attached)
-				view->removed ();
-			view->setFrame (nullptr);
-			view->release ();
-		}
-		if (frame)
-			frame->release ();
-		if (controller)
-		{
-			controller->setComponentHandler (nullptr);
-			controller->terminate ();
-			controller = nullptr;
-		}
-		plugin.reset ();
-		if (handler)
-			handler->release ();
+		return std::unique_ptr<PlugEditor> (new PlugEditor (std::move (opener)));
 	}
 
 	/** IPlugViewContentScaleSupport::setContentScaleFactor's answer. */
 	tresult setContentScaleFactor (double factor)
 	{
 		IPlugViewContentScaleSupport* support = nullptr;
-		if (view->queryInterface (IPlugViewContentScaleSupport::iid,
-		                          reinterpret_cast<void**> (&support)) != kResultOk ||
+		if (opener->view ()->queryInterface (IPlugViewContentScaleSupport::iid,
+		                                     reinterpret_cast<void**> (&support)) != kResultOk ||
 		    !support)
 			return kNoInterface;
 		const tresult result = support->setContentScaleFactor (
@@ -228,50 +119,52 @@ public:
 		return result;
 	}
 
-	/** attached in parent; window () is then the child it made. */
+	/** attached in parent; editorWindow is then the child it made. */
 	tresult attach (HWND parent)
 	{
 		const auto before = childWindows (parent);
-		const tresult result = view->attached (parent, kPlatformTypeHWND);
-		attached = result == kResultOk;
+		std::string error;
+		const bool ok = opener->attach (parent, error);
 		editorWindow = nullptr;
 		for (HWND child : childWindows (parent))
 			if (std::find (before.begin (), before.end (), child) == before.end ())
 				editorWindow = child;
-		return result;
+		return ok ? kResultOk : kResultFalse;
 	}
 
-	tresult remove ()
-	{
-		attached = false;
-		return view->removed ();
-	}
+	/** removed, the view kept for another attach. */
+	tresult remove () { return opener->remove (); }
 
 	ViewRect size () const
 	{
 		ViewRect r;
-		view->getSize (&r);
+		opener->view ()->getSize (&r);
 		return r;
 	}
 
-	/** The module is gone: nothing of it may be called any more, so the
-	    instance is left as it is. */
-	void abandon () { abandoned = true; }
+	/** The module is gone: nothing of it may be called any more. */
+	void abandon () { opener->abandon (); }
 
-	Vst::IEditController* editController () const { return controller; }
+	Vst::IEditController* editController () const { return opener->controller (); }
 
-	IPlugView* view {nullptr};
-	PlugFrame* frame {nullptr};
+	/** Each size the view asked for (resizeView), in order. */
+	std::vector<ViewRect> resizeRequests;
+	/** The window the view lives in, sized to the view; null for none. */
+	HWND container {nullptr};
 	HWND editorWindow {nullptr};
 
 private:
-	PlugEditor () = default;
+	explicit PlugEditor (std::unique_ptr<vst3host::EditorOpener> opened) : opener (std::move (opened))
+	{
+		opener->setWindowResizer ([this] (int width, int height) {
+			resizeRequests.push_back (ViewRect (0, 0, width, height));
+			if (container)
+				SetWindowPos (container, nullptr, 0, 0, width, height,
+				              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+		});
+	}
 
-	std::unique_ptr<vst3host::Plugin> plugin;
-	IPtr<Vst::IEditController> controller;
-	vst3host::ComponentHandler* handler {nullptr};
-	bool attached {false};
-	bool abandoned {false};
+	std::unique_ptr<vst3host::EditorOpener> opener;
 };
 
 //------------------------------------------------------------------------

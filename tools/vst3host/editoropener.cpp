@@ -147,11 +147,18 @@ bool EditorOpener::attach (void* parent, std::string& error)
 }
 
 //------------------------------------------------------------------------
+tresult EditorOpener::remove ()
+{
+	if (!plugView || !attached)
+		return kResultFalse;
+	attached = false;
+	return plugView->removed ();
+}
+
+//------------------------------------------------------------------------
 bool EditorOpener::reattach (void* parent, std::string& error)
 {
-	if (attached)
-		plugView->removed ();
-	attached = false;
+	remove ();
 	return attach (parent, error);
 }
 

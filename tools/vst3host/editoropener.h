@@ -63,6 +63,9 @@ public:
 
 	/** IPlugView::attached with the host's window. */
 	bool attach (void* parent, std::string& error);
+	/** IPlugView::removed (when attached), the view kept for another
+	    attach; removed's answer, kResultFalse when not attached. */
+	Steinberg::tresult remove ();
 	/** removed, then attached again on the same view (as hosts do when they
 	    hide and show an editor's window). */
 	bool reattach (void* parent, std::string& error);

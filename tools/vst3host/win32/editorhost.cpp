@@ -62,22 +62,13 @@ void EditorHost::runFor (std::chrono::milliseconds time)
 //------------------------------------------------------------------------
 bool EditorHost::runUntil (const std::function<bool ()>& done, std::chrono::milliseconds timeout)
 {
-	const auto end = std::chrono::steady_clock::now () + timeout;
-	for (;;)
-	{
-		HostWindow::dispatchMessages ();
-		onUserResize ();
-		if (done ())
-			return true;
-		const auto now = std::chrono::steady_clock::now ();
-		if (now >= end)
-			return false;
-		// Sleeps until a message arrives, at most until the end, and looks at
-		// done () again now and then for what no message announces.
-		const auto left = std::chrono::duration_cast<std::chrono::milliseconds> (end - now).count ();
-		MsgWaitForMultipleObjects (0, nullptr, FALSE, static_cast<DWORD> (left < 20 ? left : 20),
-		                           QS_ALLINPUT);
-	}
+	// The window takes a size the user gave it before done () is asked.
+	return HostWindow::runUntil (
+	    [&] {
+		    onUserResize ();
+		    return done ();
+	    },
+	    timeout);
 }
 
 //------------------------------------------------------------------------

@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +71,9 @@ public:
 
 	/** Handles every message that waits for this thread, then returns. */
 	static void dispatchMessages ();
+	/** Handles the thread's messages until done () or the time is up;
+	    done () is asked after each round of them. */
+	static bool runUntil (const std::function<bool ()>& done, std::chrono::milliseconds timeout);
 
 private:
 	HostWindow () = default;
