@@ -167,6 +167,16 @@ protected:
 		return loop->runUntil (done, 2s);
 	}
 
+	// Where the X input focus is, as the server has it now.
+	xcb_window_t focusWindow ()
+	{
+		auto* focus = xcb_get_input_focus_reply (input.connection (), xcb_get_input_focus (input.connection ()),
+		                                         nullptr);
+		const xcb_window_t window = focus ? focus->focus : 0;
+		std::free (focus);
+		return window;
+	}
+
 	vst3host::Image capture ()
 	{
 		vst3host::Image image;
@@ -324,13 +334,6 @@ TEST_F (X11FrameTest, KeysReachTheFocusViewAfterItTookTheFocus)
 	ASSERT_TRUE (deliver ([this] { return frame->getFocusView () == left; }));
 	// The window's request travels on its own connection: it may arrive a
 	// little after ours.
-	auto focusWindow = [this] {
-		auto* focus = xcb_get_input_focus_reply (input.connection (), xcb_get_input_focus (input.connection ()),
-		                                         nullptr);
-		const xcb_window_t window = focus ? focus->focus : 0;
-		std::free (focus);
-		return window;
-	};
 	EXPECT_TRUE (loop->runUntil ([&] { return focusWindow () == frameWindow (); }, 1s))
 	    << "the window did not take the X input focus";
 
@@ -386,13 +389,6 @@ TEST_F (X11FrameTest, TheKeyboardGoesBackToTheHostWhenTheFocusViewLetsGo)
 	// A host that sends nothing keeps its shortcuts only if the window hands
 	// the X focus back once the text edit that took it has ended.
 	open (1.);
-	auto focusWindow = [this] {
-		auto* focus = xcb_get_input_focus_reply (input.connection (), xcb_get_input_focus (input.connection ()),
-		                                         nullptr);
-		const xcb_window_t window = focus ? focus->focus : 0;
-		std::free (focus);
-		return window;
-	};
 	xcb_set_input_focus (input.connection (), XCB_INPUT_FOCUS_PARENT, hostWindow->window (), XCB_CURRENT_TIME);
 	ASSERT_TRUE (loop->runUntil ([&] { return focusWindow () == hostWindow->window (); }, 1s));
 
