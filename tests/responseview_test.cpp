@@ -7,6 +7,7 @@
 #include "vstgui/lib/cframe.h"
 #include "vstgui/lib/controls/cfrequencyresponseview.h"
 #include "vstgui/lib/platform/platformoffscreen.h"
+#include "platformenvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include "vstgui/lib/platform/platformoffscreen.h"
 #include "vstgui/uidescription/iviewcreator.h"
 #include "vstgui-extension/slidermodes.h"
+#include "platformenvironment.h"
 
 #include <gtest/gtest.h>
 

@@ -17,6 +17,7 @@
 #include "pngbytes.h"
 #include "tempresources.h"
 #include "valueboxcases.h"
+#include "platformenvironment.h"
 
 #include <gtest/gtest.h>
 

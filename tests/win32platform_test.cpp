@@ -18,6 +18,7 @@
 #include "vstgui/lib/platform/platformoffscreen.h"
 #include "vstgui/lib/platform/win32/win32factory.h"
 #include "vstgui/lib/platform/win32/win32filepath.h"
+#include "platformenvironment.h"
 
 #include <gtest/gtest.h>
 
