@@ -214,10 +214,16 @@ inline PlugProcessor::Stereo PlugProcessor::filterSample (ChannelPair& pair, Ste
 
 //------------------------------------------------------------------------
 template <typename Sample>
-void PlugProcessor::processAudio (Sample** inputs, Sample** outputs, int32 numSamples)
+void PlugProcessor::processAudio (Sample** inputs, Sample** outputs, int32 numSamples, bool silentLeft,
+                                  bool silentRight)
 {
-	const Sample* inL = inputs[0];
-	const Sample* inR = inputs[1];
+	// A silent channel reads one zero over and over: its index is masked to 0,
+	// which costs the loop one AND and never a branch.
+	static const Sample zero = 0;
+	const Sample* inL = silentLeft ? &zero : inputs[0];
+	const Sample* inR = silentRight ? &zero : inputs[1];
+	const int32 maskL = silentLeft ? 0 : -1;
+	const int32 maskR = silentRight ? 0 : -1;
 	Sample* outL = outputs[0];
 	Sample* outR = outputs[1];
 
@@ -241,7 +247,7 @@ void PlugProcessor::processAudio (Sample** inputs, Sample** outputs, int32 numSa
 		const Stereo nextSweep = n + 1 < numSamples ? sweepLfo () : Stereo {};
 
 		// Both inputs are read before either output is written: in place works.
-		const Stereo in = {static_cast<double> (inL[n]), static_cast<double> (inR[n])};
+		const Stereo in = {static_cast<double> (inL[n & maskL]), static_cast<double> (inR[n & maskR])};
 		const Stereo dry = in + kDenormalOffset;
 
 		const double level = smoothA * levelTarget + smoothB * levelState;
@@ -267,15 +273,17 @@ void PlugProcessor::processAudio (Sample** inputs, Sample** outputs, int32 numSa
 }
 
 //------------------------------------------------------------------------
-void PlugProcessor::processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples)
+void PlugProcessor::processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples, bool silentLeft,
+                                    bool silentRight)
 {
-	processAudio (inputs, outputs, numSamples);
+	processAudio (inputs, outputs, numSamples, silentLeft, silentRight);
 }
 
 //------------------------------------------------------------------------
-void PlugProcessor::processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples)
+void PlugProcessor::processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples, bool silentLeft,
+                                    bool silentRight)
 {
-	processAudio (inputs, outputs, numSamples);
+	processAudio (inputs, outputs, numSamples, silentLeft, silentRight);
 }
 
 } // namespace Vst

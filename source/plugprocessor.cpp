@@ -25,6 +25,12 @@ constexpr double kSmoothTimeMs = 5.;
 // a real queue holds about one point per sample of its block.
 constexpr int32 kMaxPointsRead = 8192;
 
+// Of a change list that claims more queues than this, only the first ones are
+// read. A host sends at most one queue per parameter id in a block, and we have
+// kNumParams ids: four times as many leaves room for a host that also sends
+// ids we do not know, and bounds the work of a list that claims billions.
+constexpr int32 kMaxQueuesRead = 4 * kNumParams;
+
 // Both buses carry exactly two channels: left first, right second.
 bool isTwoSpeakers (SpeakerArrangement arrangement)
 {
@@ -37,11 +43,10 @@ void* channelBuffer (const AudioBusBuffers& bus, int32 index, bool is64)
 	            : static_cast<void*> (bus.channelBuffers32[index]);
 }
 
-// The channels both buses have, with a buffer on each side that is not the
-// same memory (in place there is nothing to do).
+// The channels both buses have, with a buffer on each side, as (output,
+// input, channel index); in place the two are the same memory.
 template <typename Action>
-void forEachSeparateChannel (const AudioBusBuffers& in, const AudioBusBuffers& out, bool is64,
-                             Action action)
+void forEachChannel (const AudioBusBuffers& in, const AudioBusBuffers& out, bool is64, Action action)
 {
 	if (!in.channelBuffers32 || !out.channelBuffers32)
 		return;
@@ -50,9 +55,22 @@ void forEachSeparateChannel (const AudioBusBuffers& in, const AudioBusBuffers& o
 	{
 		void* source = channelBuffer (in, c, is64);
 		void* destination = channelBuffer (out, c, is64);
-		if (source && destination && source != destination)
-			action (destination, source);
+		if (source && destination)
+			action (destination, source, c);
 	}
+}
+
+// The silence flags of every channel the bus has.
+uint64 allChannels (const AudioBusBuffers& bus)
+{
+	if (bus.numChannels <= 0)
+		return 0;
+	return bus.numChannels >= 64 ? ~uint64 (0) : (uint64 (1) << bus.numChannels) - 1;
+}
+
+bool isFlagged (uint64 flags, int32 channel)
+{
+	return channel < 64 && ((flags >> channel) & 1) != 0;
 }
 
 // The engine reads and writes channels 0 and 1 on both sides.
@@ -238,7 +256,7 @@ bool PlugProcessor::applyParameterChanges (IParameterChanges* changes, int32 num
 	double* const normValues[] = {&normLevel,  &normFrequency, &normDepth, &normDegree,
 	                              &normRate,   &normFeedback,  &normMix};
 	bool anyQueue = false;
-	const int32 numQueues = changes->getParameterCount ();
+	const int32 numQueues = std::min (changes->getParameterCount (), kMaxQueuesRead);
 	for (int32 i = 0; i < numQueues; ++i)
 	{
 		IParamValueQueue* queue = changes->getParameterData (i);
@@ -285,15 +303,16 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 
 	AudioBusBuffers& in = data.inputs[0];
 	AudioBusBuffers& out = data.outputs[0];
-	auto copyChannel = [channelBytes] (void* destination, const void* source) {
-		std::memmove (destination, source, channelBytes);
-	};
 
-	if (in.silenceFlags != 0)
+	// Silence only when every input channel is flagged: a host that flags
+	// channels one by one may flag a silent right channel beside a playing left.
+	const uint64 silent = in.silenceFlags & allChannels (in);
+	if (silent != 0 && silent == allChannels (in))
 	{
 		out.silenceFlags = in.silenceFlags;
-		forEachSeparateChannel (in, out, is64, [channelBytes] (void* destination, const void*) {
-			std::memset (destination, 0, channelBytes);
+		forEachChannel (in, out, is64, [channelBytes] (void* destination, const void* source, int32) {
+			if (destination != source)
+				std::memset (destination, 0, channelBytes);
 		});
 		return kResultOk;
 	}
@@ -301,16 +320,25 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 
 	// Bypass passes the input through untouched; so does a block without the
 	// two channels the engine needs, rather than leaving stale output behind.
+	// A channel flagged silent passes as zeros, in place too: its output is
+	// not flagged, so it must hold what it stands for.
 	if (bypass || !hasStereoBuffers (in, out, is64))
 	{
-		forEachSeparateChannel (in, out, is64, copyChannel);
+		forEachChannel (in, out, is64, [channelBytes, silent] (void* destination, const void* source, int32 c) {
+			if (isFlagged (silent, c))
+				std::memset (destination, 0, channelBytes);
+			else if (destination != source)
+				std::memmove (destination, source, channelBytes);
+		});
 		return kResultOk;
 	}
 
+	const bool silentLeft = isFlagged (silent, 0);
+	const bool silentRight = isFlagged (silent, 1);
 	if (is64)
-		processAudio64 (in.channelBuffers64, out.channelBuffers64, data.numSamples);
+		processAudio64 (in.channelBuffers64, out.channelBuffers64, data.numSamples, silentLeft, silentRight);
 	else
-		processAudio32 (in.channelBuffers32, out.channelBuffers32, data.numSamples);
+		processAudio32 (in.channelBuffers32, out.channelBuffers32, data.numSamples, silentLeft, silentRight);
 	publishResponse ();
 	return kResultOk;
 }

@@ -89,10 +89,13 @@ protected:
 	void updateTargets (bool reset);
 	double smootherStart (double target) const;
 	void resetEngine ();
-	void processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples);
-	void processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples);
+	// A channel flagged silent is read as zeros, whatever its buffer holds.
+	void processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples, bool silentLeft,
+	                     bool silentRight);
+	void processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples, bool silentLeft,
+	                     bool silentRight);
 	template <typename Sample>
-	void processAudio (Sample** inputs, Sample** outputs, int32 numSamples);
+	void processAudio (Sample** inputs, Sample** outputs, int32 numSamples, bool silentLeft, bool silentRight);
 	Stereo sweepLfo ();
 	void rescaleLfoIndex ();
 	ChannelPair loadChannels () const;

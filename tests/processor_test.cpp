@@ -131,14 +131,22 @@ public:
 	uint32 PLUGIN_API release () override { return 1; }
 };
 
-class OneQueue : public IParameterChanges
+// A change list that hands out the given queues in turn, at every index below
+// the count it claims (which may be far more than it has), and counts the calls.
+class StrayChanges : public IParameterChanges
 {
 public:
-	explicit OneQueue (StrayQueue& queue) : queue (queue) {}
-	int32 PLUGIN_API getParameterCount () override { return 1; }
+	explicit StrayChanges (std::vector<StrayQueue*> queues, int32 count = -1)
+	: queues (std::move (queues)), count (count < 0 ? static_cast<int32> (this->queues.size ()) : count)
+	{
+	}
+	int32 PLUGIN_API getParameterCount () override { return count; }
 	IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
 	{
-		return index == 0 ? &queue : nullptr;
+		++reads;
+		if (index < 0 || index >= count || queues.empty ())
+			return nullptr;
+		return queues[static_cast<size_t> (index) % queues.size ()];
 	}
 	IParamValueQueue* PLUGIN_API addParameterData (const ParamID&, int32&) override { return nullptr; }
 	tresult PLUGIN_API queryInterface (const TUID, void** obj) override
@@ -149,8 +157,11 @@ public:
 	uint32 PLUGIN_API addRef () override { return 1; }
 	uint32 PLUGIN_API release () override { return 1; }
 
+	int64 reads = 0;
+
 private:
-	StrayQueue& queue;
+	std::vector<StrayQueue*> queues;
+	int32 count;
 };
 
 double storedValue (vst3host::Plugin& plugin, ParamID id)
@@ -469,8 +480,9 @@ TEST (ProcessorBlockTest, SilentInputClearsOutputsAndPassesTheFlags)
 	Stereo stale (in.frames ());
 	std::fill (stale.left.begin (), stale.left.end (), 9.);
 	std::fill (stale.right.begin (), stale.right.end (), 9.);
+	// Both channels flagged, and flags beyond the bus's two channels as well.
 	for (int32 sampleSize : {kSample32, kSample64})
-		for (uint64 flags : {1ull, 2ull, 3ull})
+		for (uint64 flags : {3ull, ~0ull})
 		{
 			SCOPED_TRACE (flags);
 			ProcessorHost host (44100., sampleSize);
@@ -487,6 +499,57 @@ TEST (ProcessorBlockTest, SilentInputClearsOutputsAndPassesTheFlags)
 			EXPECT_EQ (out.left, in.left);
 			EXPECT_EQ (out.right, in.right);
 		}
+}
+
+TEST (ProcessorBlockTest, OneSilentChannelIsReadAsZerosAndTheOtherIsProcessed)
+{
+	// A mono source on the left of a stereo track: the host flags the right
+	// channel silent, block by block, and its buffer may hold anything. The
+	// result must be that of the same blocks with a true zero on the right and
+	// no flag, to the bit, and the left must not be lost.
+	const double nan = std::numeric_limits<double>::quiet_NaN ();
+	constexpr size_t kBlock = 128, kBlocks = 24;
+	const Stereo music = noise (kBlock * kBlocks, 31);
+	for (int32 sampleSize : {kSample32, kSample64})
+		for (uint64 flags : {1ull, 2ull, 2ull | 4ull})
+			for (bool inPlace : {true, false})
+				for (bool bypassed : {false, true})
+				{
+					SCOPED_TRACE (testing::Message () << "size " << sampleSize << " flags " << flags
+					                                  << (inPlace ? " in place" : " separate")
+					                                  << (bypassed ? " bypassed" : ""));
+					Stereo zeroed = music, garbage = music;
+					std::vector<double>& silentZeroed = flags & 1 ? zeroed.left : zeroed.right;
+					std::vector<double>& silentGarbage = flags & 1 ? garbage.left : garbage.right;
+					std::fill (silentZeroed.begin (), silentZeroed.end (), 0.);
+					for (size_t i = 0; i < silentGarbage.size (); ++i)
+						silentGarbage[i] = i % 3 == 0 ? nan : 0.9;
+
+					ProcessorHost flagged (44100., sampleSize), reference (44100., sampleSize);
+					flagged.set (kBusyRange);
+					reference.set (kBusyRange);
+					if (bypassed)
+					{
+						flagged.set ({{kBypassId, 1.}});
+						reference.set ({{kBypassId, 1.}});
+					}
+					Stereo out (music.frames ()), expected (music.frames ());
+					for (size_t start = 0; start < music.frames (); start += kBlock)
+					{
+						uint64 outFlags = 7;
+						ASSERT_EQ (flagged.processBlock (garbage, out, start, kBlock, nullptr, flags, &outFlags,
+						                                 inPlace),
+						           kResultOk);
+						EXPECT_EQ (outFlags, 0u);
+						reference.processBlock (zeroed, expected, start, kBlock, nullptr, 0, nullptr, inPlace);
+					}
+					EXPECT_EQ (out.left, expected.left);
+					EXPECT_EQ (out.right, expected.right);
+					const std::vector<double>& playing = flags & 1 ? out.right : out.left;
+					EXPECT_GT (rms (playing), 0.05);
+					if (bypassed)
+						EXPECT_EQ (playing, flags & 1 ? music.right : music.left);
+				}
 }
 
 TEST (ProcessorBlockTest, BypassCopiesTheInputExactly)
@@ -721,7 +784,7 @@ TEST (ProcessorStrayValuesTest, QueuesWithImpossibleCountsOrOffsets)
 			StrayQueue queue;
 			queue.count = c.count;
 			queue.points = c.points;
-			OneQueue changes (queue);
+			StrayChanges changes ({&queue});
 			Stereo in = noise (kBlock, 9);
 			Stereo out (kBlock);
 			if (c.numSamples > 0)
@@ -734,4 +797,56 @@ TEST (ProcessorStrayValuesTest, QueuesWithImpossibleCountsOrOffsets)
 			EXPECT_FALSE (queue.readOutOfRange);
 			EXPECT_TRUE (storedValue (*host, kLevelId) == c.stored) << storedValue (*host, kLevelId);
 		}
+}
+
+TEST (ProcessorStrayValuesTest, ChangeListsClaimingMoreQueuesThanAHostSends)
+{
+	// A host sends one queue per parameter id in a block, eight at most. A list
+	// claiming billions costs no more than a few times that; a list of every id
+	// behind a few times as many queues of ids we do not have is read whole.
+	constexpr size_t kBound = 4 * kNumParams;
+	const int32 intMax = std::numeric_limits<int32>::max ();
+	std::vector<StrayQueue> foreign (kBound - kNumParams), ours (kNumParams);
+	std::vector<StrayQueue*> list;
+	for (size_t i = 0; i < foreign.size (); ++i)
+	{
+		foreign[i].id = 100 + static_cast<ParamID> (i);
+		foreign[i].count = 1;
+		foreign[i].points = {{0, 0.9}};
+		list.push_back (&foreign[i]);
+	}
+	for (ParamID id = 0; id < kNumParams; ++id)
+	{
+		ours[id].id = id;
+		ours[id].count = 1;
+		ours[id].points = {{0, id == kBypassId ? 1. : 0.1 + 0.1 * id}};
+		list.push_back (&ours[id]);
+	}
+	// The list as it is, and the same list claimed INT_MAX times over.
+	for (int32 count : {static_cast<int32> (list.size ()), intMax})
+	{
+		SCOPED_TRACE (count);
+		ProcessorHost host;
+		StrayChanges changes (list, count);
+		Stereo in = noise (64, 3), out (64);
+		ASSERT_EQ (host.processBlock (in, out, 0, 64, &changes), kResultOk);
+		EXPECT_LE (changes.reads, static_cast<int64> (kBound));
+		Bytes bytes;
+		ASSERT_EQ (host->getState (bytes), kResultOk);
+		for (ParamID id = 0; id < kBypassId; ++id)
+			EXPECT_EQ (storedValue (*host, id), ours[id].points[0].second) << id;
+		EXPECT_EQ (bytes[64], 1);
+	}
+
+	// Past the bound nothing is read: a list whose only Level queue comes after
+	// as many foreign ones keeps Level where it was.
+	std::vector<StrayQueue*> late (foreign.size () + kNumParams, &foreign[0]);
+	late.push_back (&ours[kLevelId]);
+	ProcessorHost host;
+	const double before = storedValue (*host, kLevelId);
+	StrayChanges changes (late);
+	Stereo in = noise (64, 3), out (64);
+	ASSERT_EQ (host.processBlock (in, out, 0, 64, &changes), kResultOk);
+	EXPECT_EQ (storedValue (*host, kLevelId), before);
+	EXPECT_EQ (changes.reads, static_cast<int64> (kBound));
 }
