@@ -5,6 +5,8 @@
 //------------------------------------------------------------------------
 #pragma once
 
+#include "edgevalues.h"
+
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -29,23 +31,7 @@ T rawBits (FuzzedDataProvider& input)
 /** A normalized parameter value: mostly in [0, 1], often an edge, sometimes anything. */
 inline double normalized (FuzzedDataProvider& input)
 {
-	static const double edges[] = {0.,
-	                               1.,
-	                               0.5,
-	                               0.5000000000000001,
-	                               -0.,
-	                               -1e-300,
-	                               1.0000000000000002,
-	                               2.,
-	                               -1.,
-	                               200.,
-	                               1e300,
-	                               -1e300,
-	                               std::numeric_limits<double>::denorm_min (),
-	                               std::numeric_limits<double>::max (),
-	                               std::numeric_limits<double>::infinity (),
-	                               -std::numeric_limits<double>::infinity (),
-	                               std::numeric_limits<double>::quiet_NaN ()};
+	const auto& edges = edgevalues::kNormalized;
 	switch (input.ConsumeIntegralInRange (0, 3))
 	{
 		case 0:
