@@ -33,6 +33,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <sstream>
 #include <vector>
@@ -47,12 +48,21 @@ static ::testing::Environment* const xvfb = ::testing::AddGlobalTestEnvironment 
 
 namespace {
 
+// "3 system call(s): futex x2, write (outside process) x1"; only the first
+// calls caught are kept, the total counts all.
 std::string describe (const std::vector<SyscallFence::Caught>& caught, int total)
 {
+	std::map<std::string, int> counts;
+	for (const auto& c : caught)
+		++counts[SyscallFence::name (c.number) + (c.inJob ? "" : " (outside process)")];
 	std::ostringstream text;
 	text << total << " system call(s):";
-	for (const auto& c : caught)
-		text << ' ' << SyscallFence::name (c.number) << (c.inJob ? "" : " (outside process)");
+	const char* separator = " ";
+	for (const auto& [name, count] : counts)
+	{
+		text << separator << name << " x" << count;
+		separator = ", ";
+	}
 	return text.str ();
 }
 
