@@ -196,6 +196,7 @@ tresult PLUGIN_API PlugProcessor::setState (IBStream* state)
 	// A refused stream leaves every value, and so every target, as it was.
 	if (result != kResultOk)
 		return result;
+	std::lock_guard<std::mutex> guard (mainSide);
 	mainState = incoming;
 	stateToAudio.write ({incoming, ++mainSerial});
 	return kResultOk;
@@ -204,10 +205,15 @@ tresult PLUGIN_API PlugProcessor::setState (IBStream* state)
 //------------------------------------------------------------------------
 tresult PLUGIN_API PlugProcessor::getState (IBStream* state)
 {
-	stateToMain.update ();
-	const StateHandOver& audio = stateToMain.current ();
-	// Until the audio thread has taken the last state set, it is the newest.
-	return (audio.serial == mainSerial ? audio.values : mainState).write (state);
+	ParamState newest;
+	{
+		std::lock_guard<std::mutex> guard (mainSide);
+		stateToMain.update ();
+		const StateHandOver& audio = stateToMain.current ();
+		// Until the audio thread has taken the last state set, it is the newest.
+		newest = audio.serial == mainSerial ? audio.values : mainState;
+	}
+	return newest.write (state);
 }
 
 //------------------------------------------------------------------------

@@ -13,6 +13,8 @@
 
 #include "public.sdk/source/vst/vstaudioeffect.h"
 
+#include <mutex>
+
 namespace Steinberg {
 namespace Vst {
 
@@ -150,11 +152,15 @@ protected:
 	// and process takes them at the start of its next block; process in turn
 	// publishes the values it holds, so getState sees automation too. The main
 	// thread keeps its own copy of what it set, for a getState that comes before
-	// the audio thread has taken it.
+	// the audio thread has taken it. Hosts also save and restore the state from
+	// a thread of their own (autosave, undo) while the main thread loads a
+	// preset: setState and getState take a lock among themselves, which the
+	// audio thread never sees.
+	std::mutex mainSide; // guards the main side of both hand-overs
 	TripleBuffer<StateHandOver> stateToAudio;
 	TripleBuffer<StateHandOver> stateToMain;
 	ParamState mainState;
-	uint32 mainSerial = 0;  // main thread: serial of the last state set
+	uint32 mainSerial = 0;  // main side: serial of the last state set
 	uint32 audioSerial = 0; // audio thread: serial of the last state taken
 
 	// The engine's glided sweep and smoothed mix and level for the editor's
