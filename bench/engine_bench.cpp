@@ -3,19 +3,33 @@
 // driven through the built bundle, beside a baseline that only computes the
 // two sines per frame the algorithm needs. The summary at the end prints the
 // ratios: engine / baseline, block 32 / block 4096, decaying silence / noise.
+// BlockTimes times each of 100 000 automated 64-frame blocks on its own while
+// a UI thread works the controller, the editor and the state: the mean, the
+// 99.9th percentile and the slowest block, and their ratios to the mean.
+#include "../source/responsemessage.h"
+#include "vst3host/connection.h"
 #include "vst3host/module.h"
 #include "vst3host/parameterchanges.h"
 #include "vst3host/plugin.h"
 
+#include "pluginterfaces/gui/iplugview.h"
+#include "pluginterfaces/vst/ivstmessage.h"
+#include "public.sdk/source/common/memorystream.h"
+#include "public.sdk/source/vst/hosting/hostclasses.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Steinberg;
@@ -114,6 +128,150 @@ void BM_Engine (benchmark::State& state, int32 blockSize, bool automate, Input i
 	                                                 benchmark::Counter::kInvert);
 	state.counters["realtime"] = benchmark::Counter (kFramesPerIteration / kSampleRate,
 	                                                 benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// What a host's UI thread does while audio runs, over and over until told to
+// stop: the editor opened (offscreen) and closed, controls moved as the
+// editor does, a preset loaded into processor and controller, the display's
+// request answered, the state saved. A few milliseconds' rest between rounds,
+// as a UI thread waits for its next frame.
+void uiThreadRounds (vst3host::Plugin& plugin, IEditController* controller, const std::atomic<bool>& stop)
+{
+	FUnknownPtr<IConnectionPoint> processorPoint (plugin.component ());
+	auto request = owned (new HostMessage ());
+	request->setMessageID (ResponseMessage::kRequestId);
+	std::vector<uint8_t> saved;
+	IPtr<IPlugView> view;
+	for (int round = 0; !stop; ++round)
+	{
+		if (round % 10 == 0)
+		{
+			if (view)
+			{
+				view->removed ();
+				view = nullptr;
+			}
+			else if ((view = owned (controller->createView ("editor"))))
+				view->attached (nullptr, "VSTGUIOffscreen");
+		}
+		for (ParamID id = 0; id < 7; ++id)
+			controller->setParamNormalized (id, 0.5 + 0.4 * std::sin (round * 0.1 + id));
+		if (round % 7 == 0)
+		{
+			plugin.getState (saved);
+			plugin.setState (saved);
+			MemoryStream stream (saved.data (), static_cast<TSize> (saved.size ()));
+			controller->setComponentState (&stream);
+		}
+		if (processorPoint)
+			processorPoint->notify (request);
+		std::this_thread::sleep_for (std::chrono::milliseconds (3));
+	}
+	if (view)
+		view->removed ();
+}
+
+// Mean, 99.9th percentile and maximum of a set of block times.
+struct TimeStats
+{
+	double mean = 0., p999 = 0., max = 0.;
+
+	explicit TimeStats (std::vector<double> ns)
+	{
+		if (ns.empty ())
+			return;
+		double sum = 0.;
+		for (double t : ns)
+			sum += t;
+		mean = sum / static_cast<double> (ns.size ());
+		std::sort (ns.begin (), ns.end ());
+		p999 = ns[ns.size () - 1 - ns.size () / 1000];
+		max = ns.back ();
+	}
+
+	void report (benchmark::State& state, const std::string& prefix) const
+	{
+		state.counters[prefix + "mean_ns"] = mean;
+		state.counters[prefix + "p99.9_ns"] = p999;
+		state.counters[prefix + "max_ns"] = max;
+		state.counters[prefix + "p99.9/mean"] = p999 / mean;
+		state.counters[prefix + "max/mean"] = max / mean;
+	}
+};
+
+double threadCpuNs ()
+{
+	timespec t {};
+	clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+	return static_cast<double> (t.tv_sec) * 1e9 + static_cast<double> (t.tv_nsec);
+}
+
+// Each block timed twice: by the clock on the wall, which also counts the
+// time the thread was not running (another thread or program had the core),
+// and by the audio thread's own CPU time, which counts only the work (and the
+// clock's own system call, a few hundred nanoseconds).
+void BM_BlockTimes (benchmark::State& state)
+{
+	constexpr int32 kBlock = 64;
+	constexpr size_t kBlocks = 100000, kWarmUpBlocks = 1000;
+	std::string error;
+	auto plugin = vst3host::Plugin::create (*gModule, error);
+	auto controller = plugin ? plugin->createController () : nullptr;
+	if (!plugin || !controller)
+	{
+		state.SkipWithError (plugin ? "no controller" : error.c_str ());
+		return;
+	}
+	std::vector<double> wallNs (kBlocks), cpuNs (kBlocks);
+	{
+		vst3host::Connection connection (plugin->component (), controller, vst3host::Connection::Kind::kProxy);
+		if (plugin->start (kSampleRate, kSample32, kBlock) != kResultOk)
+		{
+			state.SkipWithError ("the processor refused the processing setup");
+			return;
+		}
+		vst3host::ParameterChanges changes (8);
+		Buffers<float> buffers (Input::Noise);
+		for (auto _ : state)
+		{
+			std::atomic<bool> stop {false};
+			std::thread ui ([&] { uiThreadRounds (*plugin, controller, stop); });
+			// The first blocks are left out: they bind the module's calls and
+			// touch the buffers for the first time, once in a session.
+			for (size_t b = 0; b < kWarmUpBlocks + kBlocks; ++b)
+			{
+				const size_t start = (b * kBlock) % kFramesPerIteration;
+				float* in[2] = {buffers.in[0].data () + start, buffers.in[1].data () + start};
+				float* out[2] = {buffers.out[0].data () + start, buffers.out[1].data () + start};
+				changes.clear ();
+				const double phase = 0.5 + 0.4 * std::sin (static_cast<double> (b) * 0.01);
+				for (ParamID id = 0; id < 7; ++id)
+					changes.addChange (id, 0, phase);
+				const double cpu0 = threadCpuNs ();
+				const auto t0 = std::chrono::steady_clock::now ();
+				plugin->process (in, out, kBlock, &changes);
+				const auto t1 = std::chrono::steady_clock::now ();
+				if (b < kWarmUpBlocks)
+					continue;
+				cpuNs[b - kWarmUpBlocks] = threadCpuNs () - cpu0;
+				wallNs[b - kWarmUpBlocks] = std::chrono::duration<double, std::nano> (t1 - t0).count ();
+			}
+			stop = true;
+			ui.join ();
+		}
+		plugin->stop ();
+	}
+	controller->terminate ();
+	const TimeStats wall (wallNs), cpu (cpuNs);
+	wall.report (state, "wall_");
+	cpu.report (state, "cpu_");
+	// The budget of a 64-frame block at 48 kHz is 1333 us.
+	state.counters["wall_max/budget"] = wall.max / (kBlock / kSampleRate * 1e9);
+	std::printf ("\n64-frame blocks, %zu of them, UI thread running (ns):\n", kBlocks);
+	std::printf ("%-6s %10s %10s %12s %11s %10s\n", "clock", "mean", "p99.9", "max", "p99.9/mean", "max/mean");
+	for (const auto& [name, s] : {std::pair<const char*, const TimeStats&> ("wall", wall), {"cpu", cpu}})
+		std::printf ("%-6s %10.0f %10.0f %12.0f %11.2f %10.2f\n", name, s.mean, s.p999, s.max, s.p999 / s.mean,
+		             s.max / s.mean);
 }
 
 // Only what the algorithm cannot avoid: the left and right LFO sines per frame.
@@ -231,6 +389,10 @@ int main (int argc, char** argv)
 	all.push_back (benchmark::RegisterBenchmark ("Engine64/block:512/silence", BM_Engine<double>, 512, false,
 	                                             Input::DecayingSilence));
 	all.push_back (benchmark::RegisterBenchmark ("SinBaseline/again", BM_SinBaseline));
+	// One run of 100 000 blocks: its own statistics, not Google Benchmark's.
+	benchmark::RegisterBenchmark ("BlockTimes/block:64/automated/ui", BM_BlockTimes)
+	    ->Iterations (1)
+	    ->Unit (benchmark::kMillisecond);
 	for (auto* bench : all)
 		bench->ComputeStatistics ("min", [] (const std::vector<double>& v) {
 			return *std::min_element (v.begin (), v.end ());
