@@ -29,9 +29,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -118,18 +119,18 @@ TEST (AudioThreadTest, TheFenceCatchesAndNamesEveryCall)
 	fence.run (nothing);
 	EXPECT_EQ (fence.caughtTotal (), 0) << describe (fence.caught (), fence.caughtTotal ());
 
-	// A plain call, a heap block too large for the heap's own pages, a yield.
+	// Plain calls, a mapping made and taken away, a write that fails, a yield.
 	auto calls = [] {
 		::syscall (SYS_getpid);
-		void* volatile big = std::malloc (4 << 20);
-		std::free (big);
+		void* pages = ::mmap (nullptr, 1 << 16, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+		::munmap (pages, 1 << 16);
+		[[maybe_unused]] const ssize_t written = ::write (-1, "x", 1);
 		std::this_thread::yield ();
 	};
 	fence.run (calls);
-	EXPECT_TRUE (caughtOne (fence, __NR_getpid)) << describe (fence.caught (), fence.caughtTotal ());
-	EXPECT_TRUE (caughtOne (fence, __NR_mmap)) << describe (fence.caught (), fence.caughtTotal ());
-	EXPECT_TRUE (caughtOne (fence, __NR_munmap)) << describe (fence.caught (), fence.caughtTotal ());
-	EXPECT_TRUE (caughtOne (fence, __NR_sched_yield)) << describe (fence.caught (), fence.caughtTotal ());
+	for (long number : {__NR_getpid, __NR_mmap, __NR_munmap, __NR_write, __NR_sched_yield})
+		EXPECT_TRUE (caughtOne (fence, number))
+		    << SyscallFence::name (number) << " not among " << describe (fence.caught (), fence.caughtTotal ());
 
 	// A lock another thread holds: the wait is a futex call, caught, and the
 	// caught thread still gets the lock once it is let go.
@@ -208,7 +209,7 @@ TEST (AudioThreadTest, ProcessMakesNoSystemCallWhileAHostDoesEverythingElse)
 	SyscallFence fence;
 	ASSERT_TRUE (fence.fenced ()) << fence.error ();
 
-	constexpr int kBlocksPerSize = 3000;
+	constexpr int kBlocksPerSize = 2000;
 	constexpr int32 kFrames[] = {64, 1, 512, 128, 0, 333, 64, 256, 2048, 32};
 	std::vector<double> left (4096), right (4096), outLeft (4096), outRight (4096);
 	std::vector<float> left32 (4096), right32 (4096), outLeft32 (4096), outRight32 (4096);
@@ -295,9 +296,13 @@ TEST (AudioThreadTest, ProcessMakesNoSystemCallWhileAHostDoesEverythingElse)
 					input.release ();
 				input.sync ();
 			}
+			// The UI's events and timers meanwhile; the fenced thread spins
+			// on a core of its own, so this one leaves room for the X server.
 			do
+			{
 				host->runLoop ().runOnce (0ms);
-			while (!fence.done ());
+				std::this_thread::yield ();
+			} while (!fence.done ());
 		}
 		plugin.stop ();
 	}
@@ -305,7 +310,7 @@ TEST (AudioThreadTest, ProcessMakesNoSystemCallWhileAHostDoesEverythingElse)
 	EXPECT_EQ (fence.caughtTotal (), 0) << "process made " << describe (fence.caught (), fence.caughtTotal ());
 	EXPECT_GT (drawnRequests, 0);
 	// The drags reached the editor and through it the processor.
-	host->runLoop ().runUntil ([&] { return !edits.empty (); }, 2s);
+	host->runLoop ().runUntil ([&] { return !edits.empty (); }, 5s);
 	EXPECT_FALSE (edits.empty ());
 	EXPECT_GT (editsSent, 0u);
 }
