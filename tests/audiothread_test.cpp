@@ -57,7 +57,10 @@ std::string describe (const std::vector<SyscallFence::Caught>& caught, int total
 	for (const auto& c : caught)
 		++counts[SyscallFence::name (c.number) + (c.inJob ? "" : " (outside process)")];
 	std::ostringstream text;
-	text << total << " system call(s):";
+	text << total << " system call(s)";
+	if (static_cast<size_t> (total) > caught.size ())
+		text << ", the first " << caught.size () << " of them";
+	text << ":";
 	const char* separator = " ";
 	for (const auto& [name, count] : counts)
 	{
