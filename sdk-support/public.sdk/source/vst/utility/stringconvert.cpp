@@ -85,6 +85,14 @@ bool decodeUtf8 (const std::string& text, size_t& i, char32_t& c)
 } // namespace
 
 //------------------------------------------------------------------------
+std::string toUtf8 (char32_t codePoint)
+{
+	std::string out;
+	appendUtf8 (out, codePoint);
+	return out;
+}
+
+//------------------------------------------------------------------------
 std::string convert (const Steinberg::Vst::TChar* str, uint32_t max)
 {
 	std::string out;

@@ -19,6 +19,9 @@ std::string convert (const Steinberg::Vst::TChar* str, uint32_t max = UINT32_MAX
 /** UTF-8 as UTF-16; a byte that starts no valid sequence becomes U+FFFD. */
 std::u16string convert (const std::string& utf8Str);
 
+/** One code point as UTF-8. */
+std::string toUtf8 (char32_t codePoint);
+
 /** UTF-8 into a zero-terminated String128; false, with str left as it was,
     when the text is not UTF-8 or does not fit in 127 units. */
 bool convert (const std::string& utf8Str, Steinberg::Vst::String128 str);
