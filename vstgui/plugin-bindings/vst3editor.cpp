@@ -12,8 +12,6 @@
 
 #if defined(__linux__)
 #include "../lib/platform/linux/x11runloop.h"
-#elif defined(_WIN32)
-#include "../lib/platform/win32/win32frame.h"
 #endif
 
 #include "base/source/updatehandler.h"
@@ -222,14 +220,13 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 		return kResultFalse;
 	}
 
-#if defined(_WIN32)
-	// Only the window made tells how Windows treats it.
-	if (platformType == PlatformType::kHWND)
+	// Only the window made tells how the system scales it.
+	IPlatformFrame::SystemScale systemScale;
+	if (frame->getPlatformFrame ()->getSystemScale (systemScale))
 	{
 		frame->setScaleFactorChangedHandler ([this] (double) { onWindowDpiChanged (); });
 		applyScaleFactor (platformScaleFactor ());
 	}
-#endif
 
 	EditorView::attached (parent, type);
 	if (delegate)
@@ -347,20 +344,18 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 //------------------------------------------------------------------------
 double VST3Editor::platformScaleFactor () const
 {
-#if defined(_WIN32)
 	IPlatformFrame* window = frame ? frame->getPlatformFrame () : nullptr;
-	if (window && window->getPlatformType () == PlatformType::kHWND)
+	IPlatformFrame::SystemScale system;
+	if (window && window->getSystemScale (system))
 	{
-		const WindowDpi& dpi = static_cast<Win32Frame*> (window)->getDpi ();
 		// Windows stretches the window to its monitor's DPI itself (a
 		// DPI-unaware or system-aware host): the host's factor, or the
 		// monitor's, on top of that would scale it twice.
-		if (dpi.scaledBySystem)
-			return dpi.scale ();
+		if (system.stretchedBySystem)
+			return system.factor;
 		// A host that gives no factor gets its window's DPI.
-		return hostScaled ? hostScaleFactor : dpi.scale ();
+		return hostScaled ? hostScaleFactor : system.factor;
 	}
-#endif
 	return hostScaled ? hostScaleFactor : scaleFactor;
 }
 

@@ -82,6 +82,23 @@ bool decodeUtf8 (const std::string& text, size_t& i, char32_t& c)
 	return true;
 }
 
+/** length units of UTF-16 (any unit type of 16 bits) as UTF-8. */
+template <typename Unit>
+std::string utf16ToUtf8 (const Unit* str, size_t length)
+{
+	std::string out;
+	for (size_t i = 0; i < length; ++i)
+	{
+		char32_t c = static_cast<char16_t> (str[i]);
+		if (isHighSurrogate (c) && i + 1 < length && isLowSurrogate (static_cast<char16_t> (str[i + 1])))
+			c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t> (str[++i]) - 0xDC00);
+		else if (isHighSurrogate (c) || isLowSurrogate (c))
+			c = kReplacement;
+		appendUtf8 (out, c);
+	}
+	return out;
+}
+
 } // namespace
 
 //------------------------------------------------------------------------
@@ -95,19 +112,12 @@ std::string toUtf8 (char32_t codePoint)
 //------------------------------------------------------------------------
 std::string convert (const Steinberg::Vst::TChar* str, uint32_t max)
 {
-	std::string out;
 	if (!str)
-		return out;
-	for (uint32_t i = 0; i < max && str[i]; ++i)
-	{
-		char32_t c = static_cast<char16_t> (str[i]);
-		if (isHighSurrogate (c) && i + 1 < max && isLowSurrogate (static_cast<char16_t> (str[i + 1])))
-			c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<char16_t> (str[++i]) - 0xDC00);
-		else if (isHighSurrogate (c) || isLowSurrogate (c))
-			c = kReplacement;
-		appendUtf8 (out, c);
-	}
-	return out;
+		return {};
+	uint32_t length = 0;
+	while (length < max && str[length])
+		++length;
+	return utf16ToUtf8 (str, length);
 }
 
 //------------------------------------------------------------------------
@@ -137,6 +147,25 @@ bool convert (const std::string& utf8Str, Steinberg::Vst::String128 str)
 	str[out.size ()] = 0;
 	return true;
 }
+
+#if defined(_WIN32)
+//------------------------------------------------------------------------
+std::string convert (const wchar_t* str, size_t length)
+{
+	static_assert (sizeof (wchar_t) == sizeof (char16_t), "Windows' wide text is UTF-16");
+	return str ? utf16ToUtf8 (str, length) : std::string ();
+}
+
+//------------------------------------------------------------------------
+std::string convert (const std::wstring& str) { return convert (str.data (), str.size ()); }
+
+//------------------------------------------------------------------------
+std::wstring convertToWide (const std::string& utf8Str)
+{
+	const std::u16string utf16 = convert (utf8Str);
+	return std::wstring (utf16.begin (), utf16.end ());
+}
+#endif
 
 } // namespace StringConvert
 } // namespace VST3

@@ -26,5 +26,12 @@ std::string toUtf8 (char32_t codePoint);
     when the text is not UTF-8 or does not fit in 127 units. */
 bool convert (const std::string& utf8Str, Steinberg::Vst::String128 str);
 
+#if defined(_WIN32)
+/** Windows' wide text (UTF-16 there) as UTF-8, and back, as above. */
+std::string convert (const wchar_t* str, size_t length);
+std::string convert (const std::wstring& str);
+std::wstring convertToWide (const std::string& utf8Str);
+#endif
+
 } // namespace StringConvert
 } // namespace VST3
