@@ -29,7 +29,7 @@ add_library(vst3sdk STATIC
   ${VST3_SDK_ROOT}/public.sdk/source/vst/vstinitiids.cpp
   ${VST3_SDK_ROOT}/public.sdk/source/vst/vstparameters.cpp
   # ids the copy declares but does not define (ours, kept with the support layer)
-  ${CMAKE_SOURCE_DIR}/sdk-support/public.sdk/source/main/guiiids.cpp
+  ${PROJECT_SOURCE_DIR}/sdk-support/public.sdk/source/main/guiiids.cpp
 )
 target_include_directories(vst3sdk SYSTEM PUBLIC ${VST3_SDK_ROOT})
 target_compile_definitions(vst3sdk PUBLIC RELEASE=1)

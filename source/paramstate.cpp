@@ -6,7 +6,9 @@
 
 #include "base/source/fstreamer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace Steinberg {
 namespace Vst {
@@ -17,11 +19,10 @@ tresult ParamState::write (IBStream* stream) const
 	if (!stream)
 		return kResultFalse;
 	IBStreamer s (stream, kLittleEndian);
-	const double values[] = {level, frequency, depth, degree, rate, feedback, mix};
 	// Only the byte count the stream reports decides whether a write succeeded.
 	if (!s.writeInt64 (0))
 		return kResultFalse;
-	for (double value : values)
+	for (double value : norm)
 		if (!s.writeDouble (value))
 			return kResultFalse;
 	if (!s.writeInt32 (bypass ? 1 : 0))
@@ -36,7 +37,7 @@ tresult ParamState::read (IBStream* stream)
 		return kResultFalse;
 	IBStreamer s (stream, kLittleEndian);
 	int64 reserved = 0;
-	double values[7] = {};
+	double values[kNumValues] = {};
 	int32 bypassValue = 0;
 	if (!s.readInt64 (reserved))
 		return kResultFalse;
@@ -51,13 +52,7 @@ tresult ParamState::read (IBStream* stream)
 		if (!std::isfinite (value))
 			return kResultFalse;
 
-	level = values[0];
-	frequency = values[1];
-	depth = values[2];
-	degree = values[3];
-	rate = values[4];
-	feedback = values[5];
-	mix = values[6];
+	std::copy (std::begin (values), std::end (values), std::begin (norm));
 	bypass = bypassValue > 0;
 	return kResultOk;
 }

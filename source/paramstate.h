@@ -15,14 +15,31 @@ namespace Vst {
 
 struct ParamState
 {
-	double level = kDefaultNormLevel;
-	double frequency = kDefaultNormFrequency;
-	double depth = kDefaultNormDepth;
-	double degree = kDefaultNormDegree;
-	double rate = kDefaultNormRate;
-	double feedback = kDefaultNormFeedback;
-	double mix = kDefaultNormMix;
+	// Level to Mix: the ids 0 to 6, in the order they are saved.
+	static constexpr int32 kNumValues = kBypassId;
+
+	// Normalized values indexed by parameter id.
+	double norm[kNumValues] = {kDefaultNormLevel, kDefaultNormFrequency, kDefaultNormDepth,
+	                           kDefaultNormDegree, kDefaultNormRate,      kDefaultNormFeedback,
+	                           kDefaultNormMix};
 	bool bypass = false;
+
+	/** The normalized value of any parameter (Bypass 0 or 1); 0 for an unknown id. */
+	double normalized (ParamID id) const
+	{
+		if (id < kNumValues)
+			return norm[id];
+		return id == kBypassId && bypass ? 1. : 0.;
+	}
+	/** Stores a normalized value (Bypass is on above kBypassThreshold); an
+	    unknown id stores nothing. */
+	void setNormalized (ParamID id, double value)
+	{
+		if (id < kNumValues)
+			norm[id] = value;
+		else if (id == kBypassId)
+			bypass = value > kBypassThreshold;
+	}
 
 	static constexpr int32 kStreamSize = 68;
 
@@ -33,6 +50,9 @@ struct ParamState
 	    for a null stream, a stream that ends early, or a value that is not finite. */
 	tresult read (IBStream* stream);
 };
+
+static_assert (kLevelId == 0 && kMixId == ParamState::kNumValues - 1 && kBypassId == kNumParams - 1,
+               "the values are indexed by id, Bypass after them");
 
 } // namespace Vst
 } // namespace Steinberg

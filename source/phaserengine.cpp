@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
-// The phaser engine: targets from the normalized values, the rate constants
-// of an activation, and the per-sample loop. One LFO sweeps both channels
+// The phaser engine. One LFO sweeps both channels
 // (the right one leading by the Degree), each sweep glides through a 15 Hz
 // low-pass into the coefficient of six all-pass stages inside a feedback
 // loop, and the wet chain output is mixed with the dry input.
@@ -9,9 +8,7 @@
 // Every result must stay the same to the last bit in any block size and in
 // 32-bit or 64-bit: the arithmetic below is written in the order it must run.
 //------------------------------------------------------------------------
-#include "plugprocessor.h"
-
-#include "phaserresponse.h"
+#include "phaserengine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,18 +67,18 @@ int32 indexForPhase (double phase, double angle)
 } // namespace
 
 //------------------------------------------------------------------------
-void PlugProcessor::updateTargets (bool reset)
+void PhaserEngine::updateTargets (const ParamState& values, bool restart)
 {
-	centreHz = PhaserMap::centreHz (normFrequency);
-	const double rateHz = normRate + normRate;
-	depthHz = PhaserMap::depthHz (normDepth, centreHz);
+	centreHz = PhaserMap::centreHz (values.norm[kFrequencyId]);
+	const double rateHz = PhaserMap::rateHz (values.norm[kRateId]);
+	depthHz = PhaserMap::depthHz (values.norm[kDepthId], centreHz);
 	lfoAngle = rateHz * angleScale;
-	phaseOffset = PhaserMap::phaseOffset (normDegree);
-	mixTarget = PhaserMap::wetShare (normMix);
-	feedbackGain = PhaserMap::feedbackGain (normFeedback);
-	levelTarget = PhaserMap::levelGain (normLevel);
+	phaseOffset = PhaserMap::phaseOffset (values.norm[kDegreeId]);
+	mixTarget = PhaserMap::wetShare (values.norm[kMixId]);
+	feedbackGain = PhaserMap::feedbackGain (values.norm[kFeedbackId]);
+	levelTarget = PhaserMap::levelGain (values.norm[kLevelId]);
 
-	if (reset)
+	if (restart)
 	{
 		// Start at the targets: no ramp, and no rescale of the LFO index.
 		lastLfoAngle = lfoAngle;
@@ -91,14 +88,14 @@ void PlugProcessor::updateTargets (bool reset)
 }
 
 //------------------------------------------------------------------------
-double PlugProcessor::smootherStart (double target) const
+double PhaserEngine::smootherStart (double target) const
 {
 	// The memory whose next smoothed value is the target, but for the last bits.
 	return (target * (1. - smoothA)) * (1. / smoothB);
 }
 
 //------------------------------------------------------------------------
-void PlugProcessor::resetEngine ()
+void PhaserEngine::reset (double sampleRate, double smoothTime, const ParamState& values)
 {
 	lfoIndex = 0;
 	for (PhaserChannel& ch : channel)
@@ -115,11 +112,11 @@ void PlugProcessor::resetEngine ()
 	glidePole = (1. - std::sin (omega)) / std::cos (omega);
 	glideGain = (1. - glidePole) * 0.5;
 
-	updateTargets (true);
+	updateTargets (values, true);
 }
 
 //------------------------------------------------------------------------
-void PlugProcessor::rescaleLfoIndex ()
+void PhaserEngine::rescaleLfoIndex ()
 {
 	const double oldAngle = lastLfoAngle;
 	lastLfoAngle = lfoAngle;
@@ -137,7 +134,7 @@ void PlugProcessor::rescaleLfoIndex ()
 }
 
 //------------------------------------------------------------------------
-inline PlugProcessor::Stereo PlugProcessor::sweepLfo ()
+inline PhaserEngine::Stereo PhaserEngine::sweepLfo ()
 {
 	// A new Rate keeps the phase; so does the end of the index's count.
 	if (lfoAngle != lastLfoAngle || lfoIndex == kMaxLfoIndex)
@@ -148,7 +145,7 @@ inline PlugProcessor::Stereo PlugProcessor::sweepLfo ()
 }
 
 //------------------------------------------------------------------------
-PlugProcessor::ChannelPair PlugProcessor::loadChannels () const
+PhaserEngine::ChannelPair PhaserEngine::loadChannels () const
 {
 	// Left into lane 0, right into lane 1.
 	const PhaserChannel& left = channel[0];
@@ -165,7 +162,7 @@ PlugProcessor::ChannelPair PlugProcessor::loadChannels () const
 }
 
 //------------------------------------------------------------------------
-void PlugProcessor::storeChannels (const ChannelPair& pair)
+void PhaserEngine::storeChannels (const ChannelPair& pair)
 {
 	// Back to one channel each: the recovery from a NaN clears only its own.
 	for (int lane = 0; lane < 2; ++lane)
@@ -182,7 +179,7 @@ void PlugProcessor::storeChannels (const ChannelPair& pair)
 }
 
 //------------------------------------------------------------------------
-inline PlugProcessor::Stereo PlugProcessor::filterSample (ChannelPair& pair, Stereo sweepHz,
+inline PhaserEngine::Stereo PhaserEngine::filterSample (ChannelPair& pair, Stereo sweepHz,
                                                           Stereo dry) const
 {
 	// Glide the swept frequency.
@@ -196,8 +193,11 @@ inline PlugProcessor::Stereo PlugProcessor::filterSample (ChannelPair& pair, Ste
 	const Stereo m = f * -2.;
 
 	// Chain input: the dry signal plus the previous wet sample. Then three
-	// sections, each the square of a first-order all-pass, each reading its
-	// input node and its output node as they stood before this sample.
+	// sections, each the square of the first-order all-pass
+	//     y[n] = f x[n] - x[n-1] + f y[n-1],
+	// that is y[n] = f^2 (x[n] - y[n-2]) - 2 f (x[n-1] - y[n-1]) + x[n-2],
+	// each reading its input node (x) and its output node (y) as they stood
+	// before this sample.
 	ChannelPair::Node* node = pair.chainNode;
 	Stereo value[PhaserChannel::kNumNodes];
 	value[0] = feedbackGain * node[3].p1 + dry;
@@ -214,8 +214,8 @@ inline PlugProcessor::Stereo PlugProcessor::filterSample (ChannelPair& pair, Ste
 
 //------------------------------------------------------------------------
 template <typename Sample>
-void PlugProcessor::processAudio (Sample** inputs, Sample** outputs, int32 numSamples, bool silentLeft,
-                                  bool silentRight)
+void PhaserEngine::process (Sample** inputs, Sample** outputs, int32 numSamples, bool silentLeft,
+                            bool silentRight)
 {
 	// A silent channel reads one zero over and over: its index is masked to 0,
 	// which costs the loop one AND and never a branch.
@@ -240,7 +240,7 @@ void PlugProcessor::processAudio (Sample** inputs, Sample** outputs, int32 numSa
 	// Each frame computes the next frame's sweep before it filters its own: the
 	// two sine calls can then run while the filters wait on their chain of
 	// arithmetic. Within the block only, as the next may bring new targets.
-	// (process hands over no empty block.)
+	// (The processor hands over no empty block.)
 	Stereo sweep = sweepLfo ();
 	for (int32 n = 0; n < numSamples; ++n)
 	{
@@ -272,18 +272,22 @@ void PlugProcessor::processAudio (Sample** inputs, Sample** outputs, int32 numSa
 			ch.clear ();
 }
 
-//------------------------------------------------------------------------
-void PlugProcessor::processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples, bool silentLeft,
-                                    bool silentRight)
-{
-	processAudio (inputs, outputs, numSamples, silentLeft, silentRight);
-}
+template void PhaserEngine::process<Sample32> (Sample32**, Sample32**, int32, bool, bool);
+template void PhaserEngine::process<Sample64> (Sample64**, Sample64**, int32, bool, bool);
 
 //------------------------------------------------------------------------
-void PlugProcessor::processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples, bool silentLeft,
-                                    bool silentRight)
+PhaserResponseState PhaserEngine::responseState (double sampleRate) const
 {
-	processAudio (inputs, outputs, numSamples, silentLeft, silentRight);
+	PhaserResponseState response;
+	response.sampleRate = sampleRate;
+	response.sweepHz[0] = channel[0].glideOut;
+	response.sweepHz[1] = channel[1].glideOut;
+	response.feedbackGain = feedbackGain;
+	response.wetShare = mixState;
+	response.levelGain = levelState;
+	response.sweepLowHz = centreHz - depthHz;
+	response.sweepHighHz = centreHz + depthHz;
+	return response;
 }
 
 } // namespace Vst

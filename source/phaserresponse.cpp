@@ -16,14 +16,14 @@ PhaserResponseState phaserRestingResponse (const ParamState& values, double samp
 {
 	PhaserResponseState state;
 	state.sampleRate = sampleRate;
-	const double centre = PhaserMap::centreHz (values.frequency);
-	const double depth = PhaserMap::depthHz (values.depth, centre);
+	const double centre = PhaserMap::centreHz (values.norm[kFrequencyId]);
+	const double depth = PhaserMap::depthHz (values.norm[kDepthId], centre);
 	// The engine's sweep at LFO phase 0, in its own order of operations.
 	state.sweepHz[0] = std::sin (0.) * depth + centre;
-	state.sweepHz[1] = std::sin (0. + PhaserMap::phaseOffset (values.degree)) * depth + centre;
-	state.feedbackGain = PhaserMap::feedbackGain (values.feedback);
-	state.wetShare = PhaserMap::wetShare (values.mix);
-	state.levelGain = PhaserMap::levelGain (values.level);
+	state.sweepHz[1] = std::sin (0. + PhaserMap::phaseOffset (values.norm[kDegreeId])) * depth + centre;
+	state.feedbackGain = PhaserMap::feedbackGain (values.norm[kFeedbackId]);
+	state.wetShare = PhaserMap::wetShare (values.norm[kMixId]);
+	state.levelGain = PhaserMap::levelGain (values.norm[kLevelId]);
 	state.sweepLowHz = centre - depth;
 	state.sweepHighHz = centre + depth;
 	return state;

@@ -7,6 +7,8 @@
 //------------------------------------------------------------------------
 #pragma once
 
+#include "paramids.h"
+
 #include <cmath>
 
 namespace Steinberg {
@@ -17,22 +19,27 @@ struct ParamState;
 namespace PhaserMap {
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kMinFrequencyHz = 100.;
+// The plain ranges are the parameter table's; the mapping tests check that the
+// frequency ratio matches them too (log10 is no constant expression).
+constexpr double kMinFrequencyHz = kFrequencyRange.minPlain;
 constexpr double kLog10FrequencyRatio = 1.6020599913279623; // log10 (4000 Hz / 100 Hz)
 constexpr double kDepthScale = 0.86; // the sweep reaches 0.1 to 0.96 times the centre
 constexpr double kMinDepth = 0.1;
-constexpr double kMaxDegree = 180.;
+constexpr double kMaxDegree = kDegreeRange.maxPlain;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kMaxWetShare = 0.5; // full Mix is dry and wet in equal parts
 constexpr double kMaxFeedback = 0.75;
-constexpr double kLevelSpanDb = 48.;
-constexpr double kLevelFloorDb = 36.;
+constexpr double kMaxRateHz = kRateRange.maxPlain;
+constexpr double kLevelSpanDb = kLevelRange.maxPlain - kLevelRange.minPlain;
+constexpr double kLevelFloorDb = -kLevelRange.minPlain;
 constexpr double kDbToLog10 = 0.05;
 
 inline double centreHz (double normFrequency)
 {
 	return std::pow (10., normFrequency * kLog10FrequencyRatio) * kMinFrequencyHz;
 }
+/** normRate times 2 Hz: exactly normRate + normRate, as the engine always had it. */
+inline double rateHz (double normRate) { return normRate * kMaxRateHz; }
 inline double depthHz (double normDepth, double centre)
 {
 	return (normDepth * kDepthScale + kMinDepth) * centre;
@@ -63,6 +70,11 @@ inline T allpassCoefficient (double filterScale, T glidedHz)
 	const T w = filterScale * glidedHz;
 	return (1. - w) / (w + 1.);
 }
+
+static_assert (kFrequencyRange.minPlain == 100. && kFrequencyRange.maxPlain == 4000.,
+               "kLog10FrequencyRatio is log10 of this range");
+static_assert (kMaxRateHz == 2., "rateHz doubles; another range changes the engine's arithmetic");
+static_assert (kDegreeRange.minPlain == 0., "phaseOffset starts Degree at 0");
 
 } // namespace PhaserMap
 

@@ -86,12 +86,6 @@ public:
 			text.append (format);
 			text.append (" ");
 			text.append (platform);
-			text.append (" ");
-			text.append (note1);
-			text.append (" ");
-			text.append (note2);
-			text.append (" ");
-			text.append (note3);
 		}
 		// Every character is ASCII: the 8-bit text is its UTF-8 form. The label
 		// may already be gone (it reported its deletion).
@@ -120,9 +114,6 @@ private:
 	String format;
 	String version;
 	String platform;
-	String note3;
-	String note1;
-	String note2;
 };
 
 } // namespace Vst

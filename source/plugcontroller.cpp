@@ -95,14 +95,8 @@ tresult PLUGIN_API PlugController::setComponentState (IBStream* state)
 	if (result != kResultOk)
 		return result;
 
-	setParamNormalized (kLevelId, record.level);
-	setParamNormalized (kFrequencyId, record.frequency);
-	setParamNormalized (kDepthId, record.depth);
-	setParamNormalized (kDegreeId, record.degree);
-	setParamNormalized (kRateId, record.rate);
-	setParamNormalized (kFeedbackId, record.feedback);
-	setParamNormalized (kMixId, record.mix);
-	setParamNormalized (kBypassId, record.bypass ? 1. : 0.);
+	for (ParamID id = 0; id < kNumParams; ++id)
+		setParamNormalized (id, record.normalized (id));
 	return kResultOk;
 }
 

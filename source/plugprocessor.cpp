@@ -121,7 +121,6 @@ bool lastValidPoint (IParamValueQueue& queue, int32 numSamples, ParamValue& resu
 PlugProcessor::PlugProcessor ()
 {
 	setControllerClass (PlugControllerUID);
-	setParamState (ParamState ());
 	sampleRate = kDefaultSampleRate;
 	smoothTime = kSmoothTimeMs;
 	// Give the engine a defined starting point even before the first activation.
@@ -217,39 +216,11 @@ tresult PLUGIN_API PlugProcessor::getState (IBStream* state)
 }
 
 //------------------------------------------------------------------------
-ParamState PlugProcessor::paramState () const
-{
-	ParamState state;
-	state.level = normLevel;
-	state.frequency = normFrequency;
-	state.depth = normDepth;
-	state.degree = normDegree;
-	state.rate = normRate;
-	state.feedback = normFeedback;
-	state.mix = normMix;
-	state.bypass = bypass;
-	return state;
-}
-
-//------------------------------------------------------------------------
-void PlugProcessor::setParamState (const ParamState& state)
-{
-	normLevel = state.level;
-	normFrequency = state.frequency;
-	normDepth = state.depth;
-	normDegree = state.degree;
-	normRate = state.rate;
-	normFeedback = state.feedback;
-	normMix = state.mix;
-	bypass = state.bypass;
-}
-
-//------------------------------------------------------------------------
 bool PlugProcessor::takeNewState ()
 {
 	if (!stateToAudio.update ())
 		return false;
-	setParamState (stateToAudio.current ().values);
+	params = stateToAudio.current ().values;
 	audioSerial = stateToAudio.current ().serial;
 	return true;
 }
@@ -259,8 +230,6 @@ bool PlugProcessor::applyParameterChanges (IParameterChanges* changes, int32 num
 {
 	if (!changes)
 		return false;
-	double* const normValues[] = {&normLevel,  &normFrequency, &normDepth, &normDegree,
-	                              &normRate,   &normFeedback,  &normMix};
 	bool anyQueue = false;
 	const int32 numQueues = std::min (changes->getParameterCount (), kMaxQueuesRead);
 	for (int32 i = 0; i < numQueues; ++i)
@@ -275,10 +244,7 @@ bool PlugProcessor::applyParameterChanges (IParameterChanges* changes, int32 num
 		ParamValue value = 0.;
 		if (!lastValidPoint (*queue, numSamples, value))
 			continue;
-		if (id < kBypassId)
-			*normValues[id] = value;
-		else if (id == kBypassId)
-			bypass = value > kBypassThreshold;
+		params.setNormalized (id, value);
 	}
 	return anyQueue;
 }
@@ -293,7 +259,7 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 	{
 		updateTargets (false);
 		// Only a block that may have changed the values has anything new for getState.
-		stateToMain.write ({paramState (), audioSerial});
+		stateToMain.write ({params, audioSerial});
 	}
 
 	if (data.numInputs == 0 || data.numOutputs == 0 || !data.inputs || !data.outputs)
@@ -328,7 +294,7 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 	// two channels the engine needs, rather than leaving stale output behind.
 	// A channel flagged silent passes as zeros, in place too: its output is
 	// not flagged, so it must hold what it stands for.
-	if (bypass || !hasStereoBuffers (in, out, is64))
+	if (params.bypass || !hasStereoBuffers (in, out, is64))
 	{
 		forEachChannel (in, out, is64, [channelBytes, silent] (void* destination, const void* source, int32 c) {
 			if (isFlagged (silent, c))
@@ -350,19 +316,36 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 }
 
 //------------------------------------------------------------------------
+void PlugProcessor::updateTargets (bool reset)
+{
+	engine.updateTargets (params, reset);
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::resetEngine ()
+{
+	engine.reset (sampleRate, smoothTime, params);
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples,
+                                    bool silentLeft, bool silentRight)
+{
+	engine.process (inputs, outputs, numSamples, silentLeft, silentRight);
+}
+
+//------------------------------------------------------------------------
+void PlugProcessor::processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples,
+                                    bool silentLeft, bool silentRight)
+{
+	engine.process (inputs, outputs, numSamples, silentLeft, silentRight);
+}
+
+//------------------------------------------------------------------------
 void PlugProcessor::publishResponse ()
 {
 	// A copy into the writer's slot and one atomic exchange: no lock, no call.
-	PhaserResponseState response;
-	response.sampleRate = sampleRate;
-	response.sweepHz[0] = channel[0].glideOut;
-	response.sweepHz[1] = channel[1].glideOut;
-	response.feedbackGain = feedbackGain;
-	response.wetShare = mixState;
-	response.levelGain = levelState;
-	response.sweepLowHz = centreHz - depthHz;
-	response.sweepHighHz = centreHz + depthHz;
-	responseToMain.write (response);
+	responseToMain.write (engine.responseState (sampleRate));
 }
 
 //------------------------------------------------------------------------

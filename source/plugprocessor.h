@@ -2,12 +2,12 @@
 //------------------------------------------------------------------------
 // The audio processor: one stereo bus in and out, parameter changes at the
 // start of each block, silence and Bypass passed through, everything else
-// through the phaser engine (phaserengine.cpp); the 68-byte saved state.
+// through the phaser engine (phaserengine.h); the 68-byte saved state.
 //------------------------------------------------------------------------
 #pragma once
 
 #include "paramstate.h"
-#include "phaserchannel.h"
+#include "phaserengine.h"
 #include "phaserresponse.h"
 #include "triplebuffer.h"
 
@@ -64,45 +64,20 @@ protected:
 	};
 
 	//--- parameter values ---
-	ParamState paramState () const;
-	void setParamState (const ParamState& state);
 	bool takeNewState ();
 	bool applyParameterChanges (IParameterChanges* changes, int32 numSamples);
 
 	//--- engine ---
-	// Left in lane 0, right in lane 1: one SSE2 instruction does the same
-	// operation for both channels, each lane exactly as a lone double would.
-	using Stereo = double __attribute__ ((vector_size (16)));
-
-	// The memory of both channels side by side, as the per-sample loop works on
-	// it for the length of a block; the two PhaserChannels hold it in between.
-	struct ChannelPair
-	{
-		struct Node
-		{
-			Stereo p1;
-			Stereo p2;
-		};
-		Stereo glideIn;
-		Stereo glideOut;
-		Node chainNode[PhaserChannel::kNumNodes];
-	};
-
+	/** The engine's targets from the parameter values; with reset, its
+	    smoothers start at them. */
 	void updateTargets (bool reset);
-	double smootherStart (double target) const;
+	/** Clears the engine and sets it up for the sample rate. */
 	void resetEngine ();
 	// A channel flagged silent is read as zeros, whatever its buffer holds.
 	void processAudio32 (Sample32** inputs, Sample32** outputs, int32 numSamples, bool silentLeft,
 	                     bool silentRight);
 	void processAudio64 (Sample64** inputs, Sample64** outputs, int32 numSamples, bool silentLeft,
 	                     bool silentRight);
-	template <typename Sample>
-	void processAudio (Sample** inputs, Sample** outputs, int32 numSamples, bool silentLeft, bool silentRight);
-	Stereo sweepLfo ();
-	void rescaleLfoIndex ();
-	ChannelPair loadChannels () const;
-	void storeChannels (const ChannelPair& pair);
-	Stereo filterSample (ChannelPair& pair, Stereo sweepHz, Stereo dry) const;
 	/** Audio thread: what the response display needs, after a block the engine ran. */
 	void publishResponse ();
 	/** Main thread: the latest published values to the peer; live says that
@@ -110,41 +85,12 @@ protected:
 	tresult sendResponse (bool live);
 
 	// Normalized parameter values, owned by the audio thread once processing runs.
-	double normLevel;
-	double normFrequency;
-	double normDepth;
-	double normDegree;
-	double normRate;
-	double normFeedback;
-	double normMix;
-	bool bypass;
+	ParamState params;
 
 	double sampleRate;
 	double smoothTime; // ms
 
-	// Rate constants, set on activation.
-	double smoothA = 0.;
-	double smoothB = 0.;
-	double filterScale = 0.;
-	double angleScale = 0.;
-	double glidePole = 0.;
-	double glideGain = 0.;
-
-	// Targets derived from the normalized values.
-	double centreHz = 0.;
-	double depthHz = 0.;
-	double lfoAngle = 0.;
-	double phaseOffset = 0.;
-	double feedbackGain = 0.;
-	double mixTarget = 0.;
-	double levelTarget = 0.;
-
-	// Engine state.
-	int32 lfoIndex = 0;
-	double lastLfoAngle = 0.;
-	double levelState = 0.;
-	double mixState = 0.;
-	PhaserChannel channel[2];
+	PhaserEngine engine;
 
 	// setState runs on the main thread while process may run on the audio
 	// thread. Rather than both writing the same fields, setState publishes the

@@ -5,6 +5,7 @@
 #include "resourcepath.h"
 
 #include "public.sdk/source/main/moduleinit.h"
+#include "public.sdk/source/vst/utility/stringconvert.h"
 
 #if SMTG_OS_WINDOWS
 #include <windows.h>
@@ -18,18 +19,6 @@ namespace Vst {
 
 namespace {
 
-#if SMTG_OS_WINDOWS
-std::string narrow (const std::wstring& text)
-{
-	const int count = WideCharToMultiByte (CP_UTF8, 0, text.data (), static_cast<int> (text.size ()),
-	                                       nullptr, 0, nullptr, nullptr);
-	std::string out (static_cast<size_t> (count > 0 ? count : 0), '\0');
-	if (count > 0)
-		WideCharToMultiByte (CP_UTF8, 0, text.data (), static_cast<int> (text.size ()), &out[0],
-		                     count, nullptr, nullptr);
-	return out;
-}
-#endif
 
 } // namespace
 
@@ -63,7 +52,7 @@ std::string moduleFilePath (const void* handleOrAddress)
 		if (length < path.size ())
 		{
 			path.resize (length);
-			return narrow (path);
+			return VST3::StringConvert::convert (path);
 		}
 		if (path.size () >= 0x10000) // beyond the longest path Windows has
 			return {};

@@ -137,13 +137,8 @@ PhaserResponseState PhaserResponseFeed::currentState () const
 	if (live)
 		return liveState;
 	ParamState values;
-	values.level = controller.getParamNormalized (kLevelId);
-	values.frequency = controller.getParamNormalized (kFrequencyId);
-	values.depth = controller.getParamNormalized (kDepthId);
-	values.degree = controller.getParamNormalized (kDegreeId);
-	values.rate = controller.getParamNormalized (kRateId);
-	values.feedback = controller.getParamNormalized (kFeedbackId);
-	values.mix = controller.getParamNormalized (kMixId);
+	for (ParamID id = 0; id < kNumParams; ++id)
+		values.setNormalized (id, controller.getParamNormalized (id));
 	return phaserRestingResponse (values, sampleRate);
 }
 
@@ -184,7 +179,7 @@ bool PhaserResponseFeed::getBand (double& lowHz, double& highHz) const
 //------------------------------------------------------------------------
 bool PhaserResponseFeed::isDimmed () const
 {
-	return controller.getParamNormalized (kBypassId) > 0.5;
+	return controller.getParamNormalized (kBypassId) > kBypassThreshold;
 }
 
 } // namespace Vst

@@ -33,11 +33,13 @@ using namespace VSTGUI;
 
 namespace {
 
-constexpr double kFrequencyDefault = 0.5275071124607182; // ln 7 / ln 40
+// The controller's Frequency default: 700 Hz on the exponential range.
+const double kFrequencyDefault = std::log (kFrequencyRange.defaultPlain / kFrequencyRange.minPlain) /
+                                 std::log (kFrequencyRange.maxPlain / kFrequencyRange.minPlain);
 #ifdef _WIN32
-const std::string kAboutText = "3.1.0, VST3 x86_64-win   ";
+const std::string kAboutText = "3.1.0, VST3 x86_64-win";
 #else
-const std::string kAboutText = "3.1.0, VST3 x86_64-linux   ";
+const std::string kAboutText = "3.1.0, VST3 x86_64-linux";
 #endif
 
 // Level: a red bar on black from the left, 200 points wide; Frequency: a knob
@@ -393,8 +395,8 @@ TEST_F (EditorTest, ParameterChangesMovePixelsOnTheUITimer)
 
 	// The host's state moves every bound control.
 	ParamState state;
-	state.level = 1.;
-	state.frequency = 1.;
+	state.norm[kLevelId] = 1.;
+	state.norm[kFrequencyId] = 1.;
 	state.bypass = true;
 	IPtr<MemoryStream> stream = Steinberg::owned (new MemoryStream);
 	ASSERT_EQ (state.write (stream), kResultOk);
@@ -617,7 +619,6 @@ TEST_F (AboutBoxTest, TextShownWhileTheButtonIsOn)
 	editor.click (260, 240);
 	EXPECT_EQ (v.aboutButton->getValue (), 1.f);
 	EXPECT_EQ (v.aboutLabel->getText (), kAboutText);
-	EXPECT_EQ (v.aboutLabel->getText ().length (), kAboutText.size ());
 	editor.click (260, 240);
 	EXPECT_EQ (v.aboutLabel->getText (), "");
 

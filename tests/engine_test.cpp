@@ -5,6 +5,7 @@
 // UndefinedBehaviorSanitizer).
 #include "plugprocessor.h"
 #include "stereoblock.h"
+#include "strayqueue.h"
 #include "vst3host/parameterchanges.h"
 
 #include <gtest/gtest.h>
@@ -20,13 +21,13 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-// The processor with its engine state in view.
+// The processor with its engine's state in view.
 class EngineProbe : public PlugProcessor
 {
 public:
-	using PlugProcessor::channel;
-	using PlugProcessor::lfoAngle;
-	using PlugProcessor::lfoIndex;
+	PhaserChannel (&channel)[2] = engine.channel;
+	double& lfoAngle = engine.lfoAngle;
+	int32& lfoIndex = engine.lfoIndex;
 
 	explicit EngineProbe (double rate)
 	{
@@ -57,46 +58,6 @@ public:
 	}
 
 	vst3host::ParameterChanges changes;
-};
-
-// A queue whose point count is whatever a host says; it holds no points.
-class CountOnlyQueue : public IParamValueQueue
-{
-public:
-	explicit CountOnlyQueue (int32 count) : count (count) {}
-	ParamID PLUGIN_API getParameterId () override { return kLevelId; }
-	int32 PLUGIN_API getPointCount () override { return count; }
-	tresult PLUGIN_API getPoint (int32, int32&, ParamValue&) override { return kResultFalse; }
-	tresult PLUGIN_API addPoint (int32, ParamValue, int32&) override { return kResultFalse; }
-	tresult PLUGIN_API queryInterface (const TUID, void** obj) override
-	{
-		*obj = nullptr;
-		return kNoInterface;
-	}
-	uint32 PLUGIN_API addRef () override { return 1; }
-	uint32 PLUGIN_API release () override { return 1; }
-
-private:
-	int32 count;
-};
-
-class SingleQueueChanges : public IParameterChanges
-{
-public:
-	explicit SingleQueueChanges (IParamValueQueue* queue) : queue (queue) {}
-	int32 PLUGIN_API getParameterCount () override { return 1; }
-	IParamValueQueue* PLUGIN_API getParameterData (int32 index) override { return index == 0 ? queue : nullptr; }
-	IParamValueQueue* PLUGIN_API addParameterData (const ParamID&, int32&) override { return nullptr; }
-	tresult PLUGIN_API queryInterface (const TUID, void** obj) override
-	{
-		*obj = nullptr;
-		return kNoInterface;
-	}
-	uint32 PLUGIN_API addRef () override { return 1; }
-	uint32 PLUGIN_API release () override { return 1; }
-
-private:
-	IParamValueQueue* queue;
 };
 
 // Amplitude of the component of signal at frequency (an integer number of periods long).
@@ -195,8 +156,9 @@ TEST (EngineTest, StrayCountsAndValuesKeepTheArithmeticDefined)
 	for (int32 count : {std::numeric_limits<int32>::min (), -1, 0, std::numeric_limits<int32>::max ()})
 	{
 		SCOPED_TRACE (count);
-		CountOnlyQueue queue (count);
-		SingleQueueChanges changes (&queue);
+		StrayQueue queue; // a count, and no points
+		queue.count = count;
+		StrayChanges changes ({&queue});
 		double l = 0.5, r = -0.5;
 		double* channels[] = {&l, &r};
 		StereoBlock block (channels, 1);
@@ -213,4 +175,13 @@ TEST (EngineTest, StrayCountsAndValuesKeepTheArithmeticDefined)
 	}
 	for (const PhaserChannel& channel : probe->channel)
 		EXPECT_TRUE (channel.isFinite ());
+}
+
+// The sweep's frequency map spans the parameter table's range (the other
+// maps' constants are checked where they are defined).
+TEST (EngineTest, FrequencyMapSpansTheParametersRange)
+{
+	EXPECT_DOUBLE_EQ (PhaserMap::kLog10FrequencyRatio,
+	                  std::log10 (kFrequencyRange.maxPlain / kFrequencyRange.minPlain));
+	EXPECT_DOUBLE_EQ (PhaserMap::centreHz (1.), kFrequencyRange.maxPlain);
 }

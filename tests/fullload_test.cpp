@@ -50,8 +50,8 @@ Bytes stateBytes (const ParamState& state)
 ParamState makeState (double value, bool bypass)
 {
 	ParamState state;
-	state.level = state.frequency = state.depth = state.degree = value;
-	state.rate = state.feedback = state.mix = value;
+	for (double& norm : state.norm)
+		norm = value;
 	state.bypass = bypass;
 	return state;
 }
@@ -264,7 +264,7 @@ TEST (FullLoadTest, AudioUiAndBackgroundThreadsAtOnce)
 	EXPECT_EQ (getState (*processor, result), last);
 	vst3host::ParameterChanges changes (16);
 	ParamState automated = makeState (0.6, false);
-	automated.level = 0.1;
+	automated.norm[kLevelId] = 0.1;
 	for (ParamID id = 0; id < kBypassId; ++id)
 		changes.addChange (id, 0, id == kLevelId ? 0.1 : 0.6);
 	changes.addChange (kBypassId, 0, 0.);

@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <iterator>
 #include <thread>
 #include <vector>
 
@@ -22,17 +24,15 @@ namespace {
 class AudioSide : public PlugProcessor
 {
 public:
-	using PlugProcessor::paramState;
+	const ParamState& paramState () const { return params; }
 };
 
 ParamState makeState (double first, double step, bool bypass)
 {
 	ParamState state;
-	double* values[] = {&state.level, &state.frequency, &state.depth, &state.degree,
-	                    &state.rate,  &state.feedback,  &state.mix};
-	for (double* value : values)
+	for (double& value : state.norm)
 	{
-		*value = first;
+		value = first;
 		first += step;
 	}
 	state.bypass = bypass;
@@ -41,9 +41,7 @@ ParamState makeState (double first, double step, bool bypass)
 
 bool sameState (const ParamState& a, const ParamState& b)
 {
-	return a.level == b.level && a.frequency == b.frequency && a.depth == b.depth &&
-	       a.degree == b.degree && a.rate == b.rate && a.feedback == b.feedback && a.mix == b.mix &&
-	       a.bypass == b.bypass;
+	return std::equal (std::begin (a.norm), std::end (a.norm), std::begin (b.norm)) && a.bypass == b.bypass;
 }
 
 std::vector<char> bytesOf (const ParamState& state)

@@ -4,6 +4,7 @@
 // are silent, bypassed or malformed, and stray values a misbehaving host or an
 // old project may send.
 #include "processorhost.h"
+#include "strayqueue.h"
 #include "vst3host/text.h"
 
 #include "pluginterfaces/base/ibstream.h"
@@ -96,72 +97,6 @@ public:
 private:
 	int32 capacity;
 	int32 written = 0;
-};
-
-// A host's queue that may report any point count and hold points at any
-// offsets. Like the SDK's own host queue it trusts the index it is given, so
-// any index outside the count it reported is noted as a read out of range.
-class StrayQueue : public IParamValueQueue
-{
-public:
-	ParamID id = kLevelId;
-	int32 count = 0;
-	std::vector<std::pair<int32, ParamValue>> points; // offset, value
-	bool readOutOfRange = false;
-
-	ParamID PLUGIN_API getParameterId () override { return id; }
-	int32 PLUGIN_API getPointCount () override { return count; }
-	tresult PLUGIN_API getPoint (int32 index, int32& sampleOffset, ParamValue& value) override
-	{
-		if (index < 0 || index >= count)
-			readOutOfRange = true;
-		if (index < 0 || static_cast<size_t> (index) >= points.size ())
-			return kResultFalse;
-		sampleOffset = points[static_cast<size_t> (index)].first;
-		value = points[static_cast<size_t> (index)].second;
-		return kResultTrue;
-	}
-	tresult PLUGIN_API addPoint (int32, ParamValue, int32&) override { return kResultFalse; }
-	tresult PLUGIN_API queryInterface (const TUID, void** obj) override
-	{
-		*obj = nullptr;
-		return kNoInterface;
-	}
-	uint32 PLUGIN_API addRef () override { return 1; }
-	uint32 PLUGIN_API release () override { return 1; }
-};
-
-// A change list that hands out the given queues in turn, at every index below
-// the count it claims (which may be far more than it has), and counts the calls.
-class StrayChanges : public IParameterChanges
-{
-public:
-	explicit StrayChanges (std::vector<StrayQueue*> queues, int32 count = -1)
-	: queues (std::move (queues)), count (count < 0 ? static_cast<int32> (this->queues.size ()) : count)
-	{
-	}
-	int32 PLUGIN_API getParameterCount () override { return count; }
-	IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
-	{
-		++reads;
-		if (index < 0 || index >= count || queues.empty ())
-			return nullptr;
-		return queues[static_cast<size_t> (index) % queues.size ()];
-	}
-	IParamValueQueue* PLUGIN_API addParameterData (const ParamID&, int32&) override { return nullptr; }
-	tresult PLUGIN_API queryInterface (const TUID, void** obj) override
-	{
-		*obj = nullptr;
-		return kNoInterface;
-	}
-	uint32 PLUGIN_API addRef () override { return 1; }
-	uint32 PLUGIN_API release () override { return 1; }
-
-	int64 reads = 0;
-
-private:
-	std::vector<StrayQueue*> queues;
-	int32 count;
 };
 
 double storedValue (vst3host::Plugin& plugin, ParamID id)

@@ -71,9 +71,9 @@ TEST (ResponseTest, CurveIsTheSpectrumOfTheImpulseResponse)
 		SCOPED_TRACE (c.what);
 		ProcessorHost host (c.sampleRate);
 		const ParamState& v = c.values;
-		host.set ({{kLevelId, v.level}, {kFrequencyId, v.frequency}, {kDepthId, v.depth},
-		           {kDegreeId, v.degree}, {kRateId, v.rate}, {kFeedbackId, v.feedback},
-		           {kMixId, v.mix}});
+		host.set ({{kLevelId, v.norm[kLevelId]}, {kFrequencyId, v.norm[kFrequencyId]},
+		           {kDepthId, v.norm[kDepthId]}, {kDegreeId, v.norm[kDegreeId]}, {kRateId, v.norm[kRateId]},
+		           {kFeedbackId, v.norm[kFeedbackId]}, {kMixId, v.norm[kMixId]}});
 		// A second of silence for the sweep to glide to its place, then an impulse.
 		host.process (Stereo (static_cast<size_t> (c.sampleRate)));
 		Stereo impulse (size_t {1} << 17);

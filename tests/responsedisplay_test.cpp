@@ -174,9 +174,8 @@ TEST (ResponseDisplayTest, AnimatesWhileTheEngineRunsAndRestsWhenItStops)
 		EXPECT_EQ (t.editor->image ()->getDirtyRect (), rect);
 		EXPECT_EQ (t.feed->timerInterval (), PhaserResponseFeed::kProbeInterval);
 		ParamState values;
-		values.frequency = t.controller->getParamNormalized (kFrequencyId);
-		values.depth = t.controller->getParamNormalized (kDepthId);
-		values.degree = t.controller->getParamNormalized (kDegreeId);
+		for (ParamID id : {kFrequencyId, kDepthId, kDegreeId})
+			values.norm[id] = t.controller->getParamNormalized (id);
 		const PhaserResponseState resting = t.feed->currentState ();
 		EXPECT_EQ (resting.sweepHz[0], phaserRestingResponse (values, 48000.).sweepHz[0]);
 		EXPECT_EQ (resting.sweepHz[1], phaserRestingResponse (values, 48000.).sweepHz[1]);

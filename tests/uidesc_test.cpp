@@ -477,14 +477,14 @@ TEST_F (UIDescriptionTest, AboutContainerHoldsALabelBeforeAButton)
 	}
 	EXPECT_EQ (classes, (std::vector<std::string> {"CTextLabel", "COnOffButton"}));
 	ASSERT_TRUE (label);
-	// "3.1.0, VST3 x86_64-linux   ": 26 characters; at most 0.62 em each in the
-	// sans fonts we name, so a width of 26 x 0.62 x size holds it.
+	// "3.1.0, VST3 x86_64-linux": 24 characters; at most 0.62 em each in the
+	// sans fonts we name, so a width of 24 x 0.62 x size holds it.
 	const auto fonts = declared ("fonts", "size");
 	Point size;
 	ASSERT_TRUE (parsePoint (label->get ("size"), size));
 	ASSERT_TRUE (fonts.count (label->get ("font")));
 	const double fontSize = std::stod (fonts.at (label->get ("font")));
-	EXPECT_GE (size.x, 26 * 0.62 * fontSize);
+	EXPECT_GE (size.x, 24 * 0.62 * fontSize);
 	EXPECT_GE (size.y, fontSize * 1.2);
 }
 

@@ -31,9 +31,6 @@ build=$(realpath -m "${1:-build}")
 dist=$(realpath -m "${2:-dist}")
 
 package=zelk-phaser
-vendor="Morvane Soft"
-maintainer="$vendor <support@morvanesoft.example>"
-homepage=https://www.morvanesoft.example
 arch=$(dpkg --print-architecture)
 [ "$arch" = amd64 ] || { echo "package-deb: the bundle is built for x86_64 only, not $arch" >&2; exit 1; }
 
@@ -43,8 +40,14 @@ if [ $build_first = 1 ]; then
 fi
 [ -f "$build/Zelk_Phaser.vst3/Contents/x86_64-linux/Zelk_Phaser.so" ] && [ -x "$build/tools/zelk-host" ] ||
   { echo "package-deb: no Linux bundle and zelk-host in $build" >&2; exit 1; }
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-[ -n "$version" ] || { echo "package-deb: no project version in $build/CMakeCache.txt" >&2; exit 1; }
+# Version and vendor as the build has them (CMakeLists.txt).
+cached () { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+version=$(cached CMAKE_PROJECT_VERSION)
+vendor=$(cached ZELK_VENDOR)
+[ -n "$version" ] && [ -n "$vendor" ] ||
+  { echo "package-deb: no project version or vendor in $build/CMakeCache.txt" >&2; exit 1; }
+maintainer="$vendor <$(cached ZELK_VENDOR_EMAIL)>"
+homepage=$(cached ZELK_VENDOR_URL)
 
 # Dates in the package follow the last commit, so the same sources give the
 # same package.

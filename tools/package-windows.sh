@@ -37,17 +37,13 @@ plugin_dir=$(dirname "${presets[0]}")
 plugin=$(basename "$plugin_dir")
 vendor=$(basename "$(dirname "$plugin_dir")")
 
-# The installer's version resource carries the texts of the module's
-# (source/version.h); the version there must be the build's.
-root=$PWD
+# The installer's version resource carries the texts of the module's: the
+# header the build generated from the project's version and vendor.
+header=$build/source/generated/version.h
+[ -f "$header" ] || { echo "package-windows: $header is missing; run tools/build-windows.sh" >&2; exit 1; }
 header_text () {
-  sed -n "s/^#define $1 \"\(.*\)\"\$/\1/p" "$root/source/version.h"
+  sed -n "s/^#define $1 \"\(.*\)\"\$/\1/p" "$header"
 }
-header_version=$(header_text MAJOR_VERSION_STR).$(header_text SUB_VERSION_STR).$(header_text RELEASE_NUMBER_STR)
-if [ "$header_version" != "$version" ]; then
-  echo "package-windows: source/version.h says $header_version, the build $version" >&2
-  exit 1
-fi
 # A "$" would start one of makensis's variables in the installer's list of
 # presets; Windows allows no '"' in a file name.
 for preset in "${presets[@]}"; do

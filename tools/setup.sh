@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs every Debian package the build, the tests and the benchmarks need.
-# Safe to run again: apt-get skips what is already there.
+# Asks apt only when one of them is missing, so a second run takes no time.
 set -euo pipefail
 
 SUDO=""
@@ -31,13 +31,27 @@ if [ "${WITH_FUZZ:-1}" = "1" ]; then
   packages+=(clang libclang-rt-14-dev)
 fi
 
-$SUDO apt-get update
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${packages[@]}"
-
 # Tools only the test suite uses (WITH_TEST_TOOLS=0 leaves them out): Ardour 7
 # for the test that runs the plug-in in a DAW, lintian for the Debian package.
 # Without recommendations: Ardour's one, the video timeline, would pull in Qt
 # and more than double the download; the headless test needs none of it.
+test_tools=()
 if [ "${WITH_TEST_TOOLS:-1}" = "1" ]; then
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends ardour lintian
+  test_tools=(ardour lintian)
+fi
+
+# The packages not installed; dpkg-query names unknown ones on standard error.
+missing () {
+  local installed
+  installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "$@" 2>/dev/null | awk '$1 == "ii" {print $2}')
+  printf '%s\n' "$@" | grep -vxF -f <(printf '%s\n' "$installed")
+}
+if [ -z "$(missing "${packages[@]}" "${test_tools[@]}")" ]; then
+  exit 0
+fi
+
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${packages[@]}"
+if [ ${#test_tools[@]} -gt 0 ]; then
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${test_tools[@]}"
 fi

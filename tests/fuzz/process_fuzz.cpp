@@ -210,10 +210,8 @@ private:
 	{
 		// Well-formed records: the state target covers the stream itself.
 		ParamState state;
-		double* values[] = {&state.level, &state.frequency, &state.depth, &state.degree,
-		                    &state.rate,  &state.feedback,  &state.mix};
-		for (double* value : values)
-			*value = fuzzvalues::normalized (input);
+		for (double& value : state.norm)
+			value = fuzzvalues::normalized (input);
 		state.bypass = input.ConsumeBool ();
 		MemoryStream stream;
 		state.write (&stream);

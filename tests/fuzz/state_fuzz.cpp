@@ -64,15 +64,7 @@ int32_t int32At (const Bytes& bytes, size_t offset)
 // A state unlike the defaults, so that "nothing changed" means something.
 Bytes otherState ()
 {
-	ParamState state;
-	state.level = 0.125;
-	state.frequency = 0.875;
-	state.depth = 0.;
-	state.degree = 1.;
-	state.rate = 0.625;
-	state.feedback = 0.3;
-	state.mix = 0.4;
-	state.bypass = true;
+	ParamState state {{0.125, 0.875, 0., 1., 0.625, 0.3, 0.4}, true};
 	MemoryStream stream;
 	state.write (&stream);
 	return Bytes (stream.getData (), stream.getData () + stream.getSize ());

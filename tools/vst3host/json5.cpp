@@ -4,6 +4,8 @@
 //------------------------------------------------------------------------
 #include "vst3host/json5.h"
 
+#include "public.sdk/source/vst/utility/stringconvert.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -167,30 +169,6 @@ private:
 		return true;
 	}
 
-	static void appendUtf8 (std::string& out, unsigned long code)
-	{
-		if (code < 0x80)
-			out += static_cast<char> (code);
-		else if (code < 0x800)
-		{
-			out += static_cast<char> (0xC0 | (code >> 6));
-			out += static_cast<char> (0x80 | (code & 0x3F));
-		}
-		else if (code < 0x10000)
-		{
-			out += static_cast<char> (0xE0 | (code >> 12));
-			out += static_cast<char> (0x80 | ((code >> 6) & 0x3F));
-			out += static_cast<char> (0x80 | (code & 0x3F));
-		}
-		else
-		{
-			out += static_cast<char> (0xF0 | (code >> 18));
-			out += static_cast<char> (0x80 | ((code >> 12) & 0x3F));
-			out += static_cast<char> (0x80 | ((code >> 6) & 0x3F));
-			out += static_cast<char> (0x80 | (code & 0x3F));
-		}
-	}
-
 	bool parseHex4 (unsigned long& code)
 	{
 		if (pos + 4 > text.size ())
@@ -250,7 +228,7 @@ private:
 						if (low >= 0xDC00 && low < 0xE000)
 							code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
 					}
-					appendUtf8 (out, code);
+					out += VST3::StringConvert::toUtf8 (static_cast<char32_t> (code));
 					break;
 				}
 				default: out += e; break;

@@ -4,6 +4,8 @@
 //------------------------------------------------------------------------
 #include "vst3host/module.h"
 
+#include "public.sdk/source/vst/utility/stringconvert.h"
+
 #include <algorithm>
 
 #ifdef _WIN32
@@ -43,17 +45,6 @@ std::string stripTrailingSeparators (std::string path)
 	return path;
 }
 
-#ifdef _WIN32
-std::wstring widen (const std::string& text)
-{
-	const int count = MultiByteToWideChar (CP_UTF8, 0, text.c_str (), -1, nullptr, 0);
-	std::wstring wide (static_cast<size_t> (count > 0 ? count : 1), L'\0');
-	if (count > 0)
-		MultiByteToWideChar (CP_UTF8, 0, text.c_str (), -1, &wide[0], count);
-	wide.resize (wcslen (wide.c_str ()));
-	return wide;
-}
-#endif
 
 } // namespace
 
@@ -80,7 +71,7 @@ std::unique_ptr<Module> Module::load (const std::string& bundlePath, std::string
 	module->modulePath = modulePathInBundle (bundlePath);
 
 #ifdef _WIN32
-	module->handle = LoadLibraryW (widen (module->modulePath).c_str ());
+	module->handle = LoadLibraryW (VST3::StringConvert::convertToWide (module->modulePath).c_str ());
 	if (!module->handle)
 	{
 		error = "cannot load " + module->modulePath + " (error " +

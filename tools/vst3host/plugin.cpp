@@ -90,6 +90,12 @@ Plugin::~Plugin ()
 tresult Plugin::start (double sampleRate, int32 symbolicSampleSize, int32 maxSamplesPerBlock)
 {
 	stop ();
+	// As hosts do before a setup: the buses as stereo, and both active. A
+	// plug-in that keeps its own arrangement still gets its setup.
+	SpeakerArrangement stereo = SpeakerArr::kStereo;
+	processorPtr->setBusArrangements (&stereo, 1, &stereo, 1);
+	componentPtr->activateBus (kAudio, kInput, 0, true);
+	componentPtr->activateBus (kAudio, kOutput, 0, true);
 	ProcessSetup setup {};
 	setup.processMode = kRealtime;
 	setup.symbolicSampleSize = symbolicSampleSize;

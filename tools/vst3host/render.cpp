@@ -132,6 +132,7 @@ bool render (const Module& module, const StereoAudio& input, StereoAudio& output
 	for (int64 start = 0; start < frames; start += blockSize)
 	{
 		const int32 n = static_cast<int32> (std::min<int64> (blockSize, frames - start));
+		tresult processed = kResultOk;
 		queues.clear ();
 		while (nextChange < changes.size () && changes[nextChange].frame < start + n)
 		{
@@ -147,7 +148,7 @@ bool render (const Module& module, const StereoAudio& input, StereoAudio& output
 		{
 			double* in[2] = {const_cast<double*> (sourceL), const_cast<double*> (sourceR)};
 			double* out[2] = {out64[0].data (), out64[1].data ()};
-			plugin->process (in, out, n, &queues);
+			processed = plugin->process (in, out, n, &queues);
 			std::copy_n (out64[0].data (), n, destL);
 			std::copy_n (out64[1].data (), n, destR);
 		}
@@ -157,9 +158,15 @@ bool render (const Module& module, const StereoAudio& input, StereoAudio& output
 			std::transform (sourceR, sourceR + n, in32[1].begin (), [] (double x) { return static_cast<float> (x); });
 			float* in[2] = {in32[0].data (), in32[1].data ()};
 			float* out[2] = {out32[0].data (), out32[1].data ()};
-			plugin->process (in, out, n, &queues);
+			processed = plugin->process (in, out, n, &queues);
 			std::copy_n (out32[0].data (), n, destL);
 			std::copy_n (out32[1].data (), n, destR);
+		}
+		if (processed != kResultOk)
+		{
+			plugin->stop ();
+			error = "the processor failed a block at frame " + std::to_string (start);
+			return false;
 		}
 		if (options.progress)
 			options.progress (start + n, frames);

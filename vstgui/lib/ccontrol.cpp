@@ -169,6 +169,22 @@ void CControl::onMouseWheelEditing ()
 }
 
 //------------------------------------------------------------------------
+bool CControl::applyWheel (float distance, const CButtonState& buttons)
+{
+	if (!getMouseEnabled ())
+		return false;
+	float step = distance * getWheelInc ();
+	if (buttons & kZoomModifier)
+		step *= 0.1f;
+	const float before = getValue ();
+	onMouseWheelEditing ();
+	setValueNormalized (getValueNormalized () + step);
+	if (getValue () != before)
+		valueChanged ();
+	return true;
+}
+
+//------------------------------------------------------------------------
 void CControl::endMouseWheelEditing ()
 {
 	if (!wheelEditTimer)

@@ -67,6 +67,10 @@ public:
 	void endMouseWheelEditing ();
 	bool isMouseWheelEditing () const { return wheelEditTimer != nullptr; }
 	static constexpr uint32_t kWheelEditEndDelay = 500; // milliseconds
+	/** What a knob's or a slider's onWheel does: the value moves by the wheel
+	    increment per notch (a tenth of it with the zoom modifier), as one edit
+	    that ends when the wheel rests. False while the mouse is disabled. */
+	bool applyWheel (float distance, const CButtonState& buttons);
 
 	/** Alt alone with the left button sets the default value. */
 	static int32_t kDefaultValueModifier;

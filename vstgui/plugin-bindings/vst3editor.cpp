@@ -12,11 +12,10 @@
 
 #if defined(__linux__)
 #include "../lib/platform/linux/x11runloop.h"
-#elif defined(_WIN32)
-#include "../lib/platform/win32/win32frame.h"
 #endif
 
 #include "base/source/updatehandler.h"
+#include "public.sdk/source/vst/utility/stringconvert.h"
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstcontextmenu.h"
 
@@ -59,88 +58,6 @@ VstKeyCode keyCodeOf (char16 key, int16 keyCode, int16 modifiers)
 	result.modifier = static_cast<unsigned char> (
 	    modifiers & (MODIFIER_SHIFT | MODIFIER_ALTERNATE | MODIFIER_COMMAND | MODIFIER_CONTROL));
 	return result;
-}
-
-//------------------------------------------------------------------------
-std::string toUTF8 (const String128 text)
-{
-	std::string result;
-	const auto* s = reinterpret_cast<const char16*> (text);
-	for (size_t i = 0; i < 128 && s[i]; ++i)
-	{
-		uint32_t c = static_cast<uint16_t> (s[i]);
-		if (c >= 0xD800 && c < 0xDC00 && i + 1 < 128 && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000)
-			c = 0x10000 + ((c - 0xD800) << 10) + (static_cast<uint16_t> (s[++i]) - 0xDC00);
-		else if (c >= 0xD800 && c < 0xE000)
-			c = 0xFFFD; // a lone surrogate
-		if (c < 0x80)
-			result += static_cast<char> (c);
-		else if (c < 0x800)
-		{
-			result += static_cast<char> (0xC0 | (c >> 6));
-			result += static_cast<char> (0x80 | (c & 0x3F));
-		}
-		else if (c < 0x10000)
-		{
-			result += static_cast<char> (0xE0 | (c >> 12));
-			result += static_cast<char> (0x80 | ((c >> 6) & 0x3F));
-			result += static_cast<char> (0x80 | (c & 0x3F));
-		}
-		else
-		{
-			result += static_cast<char> (0xF0 | (c >> 18));
-			result += static_cast<char> (0x80 | ((c >> 12) & 0x3F));
-			result += static_cast<char> (0x80 | ((c >> 6) & 0x3F));
-			result += static_cast<char> (0x80 | (c & 0x3F));
-		}
-	}
-	return result;
-}
-
-//------------------------------------------------------------------------
-/** UTF-8 into a String128; false when it does not fit or is not UTF-8. */
-bool fromUTF8 (const char* text, String128 out)
-{
-	auto* d = reinterpret_cast<char16*> (out);
-	size_t n = 0;
-	const auto* s = reinterpret_cast<const unsigned char*> (text);
-	while (*s)
-	{
-		uint32_t c = *s++;
-		int more = 0;
-		if (c >= 0xF0 && c < 0xF8)
-			c &= 0x07, more = 3;
-		else if (c >= 0xE0)
-			c &= 0x0F, more = 2;
-		else if (c >= 0xC0)
-			c &= 0x1F, more = 1;
-		else if (c >= 0x80)
-			return false;
-		if (c >= 0xF8)
-			return false;
-		for (; more > 0; --more)
-		{
-			if ((*s & 0xC0) != 0x80)
-				return false;
-			c = (c << 6) | (*s++ & 0x3F);
-		}
-		if (c >= 0x10000)
-		{
-			if (n + 2 >= 128)
-				return false;
-			c -= 0x10000;
-			d[n++] = static_cast<char16> (0xD800 + (c >> 10));
-			d[n++] = static_cast<char16> (0xDC00 + (c & 0x3FF));
-		}
-		else
-		{
-			if (n + 1 >= 128)
-				return false;
-			d[n++] = static_cast<char16> (c);
-		}
-	}
-	d[n] = 0;
-	return true;
 }
 
 //------------------------------------------------------------------------
@@ -303,14 +220,13 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 		return kResultFalse;
 	}
 
-#if defined(_WIN32)
-	// Only the window made tells how Windows treats it.
-	if (platformType == PlatformType::kHWND)
+	// Only the window made tells how the system scales it.
+	IPlatformFrame::SystemScale systemScale;
+	if (frame->getPlatformFrame ()->getSystemScale (systemScale))
 	{
 		frame->setScaleFactorChangedHandler ([this] (double) { onWindowDpiChanged (); });
 		applyScaleFactor (platformScaleFactor ());
 	}
-#endif
 
 	EditorView::attached (parent, type);
 	if (delegate)
@@ -428,20 +344,18 @@ tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
 //------------------------------------------------------------------------
 double VST3Editor::platformScaleFactor () const
 {
-#if defined(_WIN32)
 	IPlatformFrame* window = frame ? frame->getPlatformFrame () : nullptr;
-	if (window && window->getPlatformType () == PlatformType::kHWND)
+	IPlatformFrame::SystemScale system;
+	if (window && window->getSystemScale (system))
 	{
-		const WindowDpi& dpi = static_cast<Win32Frame*> (window)->getDpi ();
 		// Windows stretches the window to its monitor's DPI itself (a
 		// DPI-unaware or system-aware host): the host's factor, or the
 		// monitor's, on top of that would scale it twice.
-		if (dpi.scaledBySystem)
-			return dpi.scale ();
+		if (system.stretchedBySystem)
+			return system.factor;
 		// A host that gives no factor gets its window's DPI.
-		return hostScaled ? hostScaleFactor : dpi.scale ();
+		return hostScaled ? hostScaleFactor : system.factor;
 	}
-#endif
 	return hostScaled ? hostScaleFactor : scaleFactor;
 }
 
@@ -531,7 +445,7 @@ void VST3Editor::bindControl (CControl* control)
 			    // A parser that reports success without writing leaves the
 			    // value where it is.
 			    ParamValue normalized = p ? p->getNormalized () : 0.;
-			    if (!p || !text || !fromUTF8 (text, text16) ||
+			    if (!p || !text || !VST3::StringConvert::convert (text, text16) ||
 			        c->getParamValueByString (id, text16, normalized) != kResultOk)
 				    return false;
 			    result = controlValueOf (*p, normalized);
@@ -551,7 +465,7 @@ void VST3Editor::bindControl (CControl* control)
 				    String128 text {};
 				    if (!p || c->getParamStringByValue (id, normalizedOf (*p, value), text) != kResultOk)
 					    return false;
-				    result = toUTF8 (text);
+				    result = VST3::StringConvert::convert (text, 128);
 				    return true;
 			    });
 		}
@@ -624,7 +538,7 @@ void VST3Editor::updateControl (CControl* control, Parameter& parameter)
 		String128 text {};
 		if (getController ()->getParamStringByValue (parameter.getInfo ().id, normalized, text) ==
 		    kResultOk)
-			label->setText (UTF8String (toUTF8 (text)));
+			label->setText (UTF8String (VST3::StringConvert::convert (text, 128)));
 	}
 }
 

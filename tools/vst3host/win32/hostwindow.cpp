@@ -4,6 +4,8 @@
 //------------------------------------------------------------------------
 #include "vst3host/win32/hostwindow.h"
 
+#include "public.sdk/source/vst/utility/stringconvert.h"
+
 #include <wincodec.h>
 
 namespace vst3host {
@@ -12,15 +14,6 @@ namespace {
 
 const wchar_t* const kClassName = L"ZelkHostWindow";
 
-std::wstring widen (const std::string& text)
-{
-	const int count = MultiByteToWideChar (CP_UTF8, 0, text.c_str (), -1, nullptr, 0);
-	std::wstring wide (static_cast<size_t> (count > 0 ? count : 1), L'\0');
-	if (count > 0)
-		MultiByteToWideChar (CP_UTF8, 0, text.c_str (), -1, &wide[0], count);
-	wide.resize (wcslen (wide.c_str ()));
-	return wide;
-}
 
 template <class T>
 struct Released
@@ -58,7 +51,7 @@ bool writePng (const Image& image, const std::string& path, std::string& error)
 		         static_cast<UINT> (image.pixels.size () * 4),
 		         reinterpret_cast<BYTE*> (const_cast<uint32_t*> (image.pixels.data ())), &bitmap.ptr)) &&
 		     SUCCEEDED (wic.ptr->CreateStream (&stream.ptr)) &&
-		     SUCCEEDED (stream.ptr->InitializeFromFilename (widen (path).c_str (), GENERIC_WRITE)) &&
+		     SUCCEEDED (stream.ptr->InitializeFromFilename (VST3::StringConvert::convertToWide (path).c_str (), GENERIC_WRITE)) &&
 		     SUCCEEDED (wic.ptr->CreateEncoder (GUID_ContainerFormatPng, nullptr, &encoder.ptr)) &&
 		     SUCCEEDED (encoder.ptr->Initialize (stream.ptr, WICBitmapEncoderNoCache)) &&
 		     SUCCEEDED (encoder.ptr->CreateNewFrame (&frame.ptr, nullptr)) &&
@@ -101,7 +94,7 @@ std::unique_ptr<HostWindow> HostWindow::create (int width, int height, const Opt
 	const int x = options.forCapture ? 0 : CW_USEDEFAULT;
 	const int y = options.forCapture ? 0 : CW_USEDEFAULT;
 	window->hwnd = CreateWindowExW (options.forCapture ? WS_EX_TOPMOST : 0, kClassName,
-	                                widen (options.title).c_str (), window->style | WS_CLIPCHILDREN,
+	                                VST3::StringConvert::convertToWide (options.title).c_str (), window->style | WS_CLIPCHILDREN,
 	                                x, y, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
 	                                instance, window.get ());
 	if (!window->hwnd)

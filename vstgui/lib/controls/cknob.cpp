@@ -234,17 +234,7 @@ bool CKnob::removed (CView* parent)
 //------------------------------------------------------------------------
 bool CKnob::onWheel (const CPoint&, const CMouseWheelAxis&, const float& distance, const CButtonState& buttons)
 {
-	if (!getMouseEnabled ())
-		return false;
-	float step = distance * getWheelInc ();
-	if (buttons & kZoomModifier)
-		step *= 0.1f;
-	const float before = getValue ();
-	onMouseWheelEditing ();
-	setValueNormalized (getValueNormalized () + step);
-	if (getValue () != before)
-		valueChanged ();
-	return true;
+	return applyWheel (distance, buttons);
 }
 
 } // namespace VSTGUI

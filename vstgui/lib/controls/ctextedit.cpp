@@ -6,6 +6,8 @@
 
 #include "../cframe.h"
 
+#include "public.sdk/source/vst/utility/stringconvert.h"
+
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -13,33 +15,6 @@
 namespace VSTGUI {
 
 namespace {
-
-std::string toUTF8 (int32_t c)
-{
-	std::string s;
-	const auto u = static_cast<uint32_t> (c);
-	if (u < 0x80)
-		s += static_cast<char> (u);
-	else if (u < 0x800)
-	{
-		s += static_cast<char> (0xC0 | (u >> 6));
-		s += static_cast<char> (0x80 | (u & 0x3F));
-	}
-	else if (u < 0x10000)
-	{
-		s += static_cast<char> (0xE0 | (u >> 12));
-		s += static_cast<char> (0x80 | ((u >> 6) & 0x3F));
-		s += static_cast<char> (0x80 | (u & 0x3F));
-	}
-	else
-	{
-		s += static_cast<char> (0xF0 | (u >> 18));
-		s += static_cast<char> (0x80 | ((u >> 12) & 0x3F));
-		s += static_cast<char> (0x80 | ((u >> 6) & 0x3F));
-		s += static_cast<char> (0x80 | (u & 0x3F));
-	}
-	return s;
-}
 
 bool isTypedCharacter (int32_t c)
 {
@@ -390,7 +365,7 @@ int32_t CTextEdit::onKeyDown (VstKeyCode& keyCode)
 		}
 		return -1;
 	}
-	insertText (toUTF8 (keyCode.character));
+	insertText (VST3::StringConvert::toUtf8 (static_cast<char32_t> (keyCode.character)));
 	return 1;
 }
 

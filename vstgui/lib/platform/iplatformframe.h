@@ -82,6 +82,18 @@ public:
 	/** The native window: xcb_window_t (as uintptr_t) or HWND; null offscreen. */
 	virtual void* getPlatformRepresentation () const = 0;
 
+	/** The scale the system gives the window itself (Windows: its DPI). */
+	struct SystemScale
+	{
+		double factor {1.};
+		/** The system stretches the window's pixels to its monitor itself: the
+		    window must be drawn at factor, never larger, or it is scaled twice. */
+		bool stretchedBySystem {false};
+	};
+	/** False where the system gives the window no scale of its own, and the
+	    host's content scale factor alone decides. */
+	virtual bool getSystemScale (SystemScale& /*scale*/) const { return false; }
+
 protected:
 	explicit IPlatformFrame (IPlatformFrameCallback* callback) : callback (callback) {}
 	IPlatformFrameCallback* callback;

@@ -6,6 +6,8 @@
 //------------------------------------------------------------------------
 #include "../xmlparser.h"
 
+#include "public.sdk/source/vst/utility/stringconvert.h"
+
 #include <windows.h>
 #include <objidl.h>
 #include <shlwapi.h>
@@ -16,20 +18,6 @@ namespace VSTGUI {
 namespace {
 
 using CreateXmlReaderProc = HRESULT (WINAPI*) (REFIID, void**, IMalloc*);
-
-//------------------------------------------------------------------------
-std::string narrow (const WCHAR* text, UINT length)
-{
-	if (!text || length == 0)
-		return {};
-	const int count = WideCharToMultiByte (CP_UTF8, 0, text, static_cast<int> (length), nullptr, 0,
-	                                       nullptr, nullptr);
-	std::string out (static_cast<size_t> (count > 0 ? count : 0), '\0');
-	if (count > 0)
-		WideCharToMultiByte (CP_UTF8, 0, text, static_cast<int> (length), &out[0], count, nullptr,
-		                     nullptr);
-	return out;
-}
 
 //------------------------------------------------------------------------
 template <class T>
@@ -67,7 +55,7 @@ bool readAttributes (IXmlReader* reader, UIAttributes& attributes)
 		if (FAILED (reader->GetQualifiedName (&name, &nameLength)) ||
 		    FAILED (reader->GetValue (&value, &valueLength)))
 			return false;
-		attributes.setAttribute (narrow (name, nameLength), narrow (value, valueLength));
+		attributes.setAttribute (VST3::StringConvert::convert (name, nameLength), VST3::StringConvert::convert (value, valueLength));
 		hr = reader->MoveToNextAttribute ();
 	}
 	return SUCCEEDED (hr);
@@ -129,7 +117,7 @@ bool parseXml (const std::string& document, IXmlParserHandler& handler)
 			UINT nameLength = 0;
 			if (FAILED (reader.ptr->GetQualifiedName (&name, &nameLength)))
 				return false;
-			const std::string elementName = narrow (name, nameLength);
+			const std::string elementName = VST3::StringConvert::convert (name, nameLength);
 			// Asked before moving to the attributes, which leave the element.
 			const bool empty = reader.ptr->IsEmptyElement () != FALSE;
 			UIAttributes attributes;
@@ -149,7 +137,7 @@ bool parseXml (const std::string& document, IXmlParserHandler& handler)
 			if (FAILED (reader.ptr->GetQualifiedName (&name, &nameLength)))
 				return false;
 			--depth;
-			handler.endXmlElement (narrow (name, nameLength));
+			handler.endXmlElement (VST3::StringConvert::convert (name, nameLength));
 		}
 	}
 	// The end of the input with an element still open, or before any, is an

@@ -82,32 +82,6 @@ Win32Factory& getWin32Factory ()
 }
 
 //------------------------------------------------------------------------
-std::wstring widen (const std::string& text)
-{
-	const int count =
-	    MultiByteToWideChar (CP_UTF8, 0, text.data (), static_cast<int> (text.size ()), nullptr, 0);
-	std::wstring out (static_cast<size_t> (count > 0 ? count : 0), L'\0');
-	if (count > 0)
-		MultiByteToWideChar (CP_UTF8, 0, text.data (), static_cast<int> (text.size ()), &out[0],
-		                     count);
-	return out;
-}
-
-//------------------------------------------------------------------------
-std::string narrow (const wchar_t* text, size_t length)
-{
-	if (!text || length == 0)
-		return {};
-	const int count = WideCharToMultiByte (CP_UTF8, 0, text, static_cast<int> (length), nullptr, 0,
-	                                       nullptr, nullptr);
-	std::string out (static_cast<size_t> (count > 0 ? count : 0), '\0');
-	if (count > 0)
-		WideCharToMultiByte (CP_UTF8, 0, text, static_cast<int> (length), &out[0], count, nullptr,
-		                     nullptr);
-	return out;
-}
-
-//------------------------------------------------------------------------
 HINSTANCE getModuleInstance () { return getWin32Factory ().getInstance (); }
 ID2D1Factory* getD2DFactory () { return getWin32Factory ().getD2DFactory (); }
 IDWriteFactory* getDWriteFactory () { return getWin32Factory ().getDWriteFactory (); }

@@ -4,6 +4,8 @@
 //------------------------------------------------------------------------
 #include "win32filepath.h"
 
+#include "public.sdk/source/vst/utility/stringconvert.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -13,12 +15,7 @@ namespace VSTGUI {
 //------------------------------------------------------------------------
 std::wstring toWin32FilePath (const std::string& utf8Path)
 {
-	const int count = MultiByteToWideChar (CP_UTF8, 0, utf8Path.data (),
-	                                       static_cast<int> (utf8Path.size ()), nullptr, 0);
-	std::wstring path (static_cast<size_t> (count > 0 ? count : 0), L'\0');
-	if (count > 0)
-		MultiByteToWideChar (CP_UTF8, 0, utf8Path.data (), static_cast<int> (utf8Path.size ()),
-		                     &path[0], count);
+	std::wstring path = VST3::StringConvert::convertToWide (utf8Path);
 	if (path.size () < MAX_PATH || path.compare (0, 4, L"\\\\?\\") == 0)
 		return path;
 	// The prefix turns off every rewriting of the path: slashes are no

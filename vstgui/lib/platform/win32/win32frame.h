@@ -28,6 +28,12 @@ public:
 	void setMouseCapture (bool state) override;
 	PlatformType getPlatformType () const override { return PlatformType::kHWND; }
 	void* getPlatformRepresentation () const override { return window; }
+	bool getSystemScale (SystemScale& scale) const override
+	{
+		scale.factor = dpi.scale ();
+		scale.stretchedBySystem = dpi.scaledBySystem;
+		return true;
+	}
 
 	/** What the window sees of the DPI, read when it was made and again
 	    when its DPI changed. */

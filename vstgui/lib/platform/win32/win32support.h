@@ -8,6 +8,8 @@
 
 #include "../../vstguibase.h"
 
+#include "public.sdk/source/vst/utility/stringconvert.h"
+
 #include <windows.h>
 #include <d2d1.h>
 #include <dwrite.h>
@@ -65,8 +67,12 @@ private:
 };
 
 //------------------------------------------------------------------------
-std::wstring widen (const std::string& text);
-std::string narrow (const wchar_t* text, size_t length);
+// UTF-8 to the wide text of Windows' functions and back.
+inline std::wstring widen (const std::string& text) { return VST3::StringConvert::convertToWide (text); }
+inline std::string narrow (const wchar_t* text, size_t length)
+{
+	return VST3::StringConvert::convert (text, length);
+}
 inline std::string narrow (const std::wstring& text) { return narrow (text.data (), text.size ()); }
 
 //------------------------------------------------------------------------

@@ -1,0 +1,33 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# zelk_sanitized_library(NAME BASE FLAGS [REPLACE old=new ...])
+# A static library of BASE's own sources compiled with the sanitizer FLAGS, with
+# BASE's include directories and libraries (each library old replaced by new, so
+# a sanitized library can stand on another). Whatever links NAME is compiled
+# and linked with FLAGS too. Built only when a test needs it.
+function(zelk_sanitized_library name base flags)
+  cmake_parse_arguments(ARG "" "" "REPLACE" ${ARGN})
+  get_target_property(base_sources ${base} SOURCES)
+  get_target_property(base_dir ${base} SOURCE_DIR)
+  set(sources)
+  foreach(source IN LISTS base_sources)
+    if(IS_ABSOLUTE "${source}")
+      list(APPEND sources ${source})
+    else()
+      list(APPEND sources ${base_dir}/${source})
+    endif()
+  endforeach()
+  get_target_property(libraries ${base} LINK_LIBRARIES)
+  foreach(pair IN LISTS ARG_REPLACE)
+    string(REPLACE "=" ";" pair "${pair}")
+    list(GET pair 0 old)
+    list(GET pair 1 new)
+    list(TRANSFORM libraries REPLACE "^${old}$" "${new}")
+  endforeach()
+  get_target_property(includes ${base} INCLUDE_DIRECTORIES)
+  add_library(${name} STATIC EXCLUDE_FROM_ALL ${sources})
+  target_include_directories(${name} PUBLIC ${includes})
+  target_link_libraries(${name} PUBLIC ${libraries})
+  target_compile_options(${name} PRIVATE ${ZELK_WARNINGS})
+  target_compile_options(${name} PUBLIC ${flags})
+  target_link_options(${name} INTERFACE ${flags})
+endfunction()
