@@ -52,7 +52,7 @@ std::string moduleFilePath (const void* handleOrAddress)
 		if (length < path.size ())
 		{
 			path.resize (length);
-			return VST3::StringConvert::convert (path);
+			return VST3::StringConvert::fromWide (path.data (), path.size ());
 		}
 		if (path.size () >= 0x10000) // beyond the longest path Windows has
 			return {};

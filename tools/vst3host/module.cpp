@@ -71,7 +71,7 @@ std::unique_ptr<Module> Module::load (const std::string& bundlePath, std::string
 	module->modulePath = modulePathInBundle (bundlePath);
 
 #ifdef _WIN32
-	module->handle = LoadLibraryW (VST3::StringConvert::convertToWide (module->modulePath).c_str ());
+	module->handle = LoadLibraryW (VST3::StringConvert::toWide (module->modulePath).c_str ());
 	if (!module->handle)
 	{
 		error = "cannot load " + module->modulePath + " (error " +

@@ -55,7 +55,8 @@ bool readAttributes (IXmlReader* reader, UIAttributes& attributes)
 		if (FAILED (reader->GetQualifiedName (&name, &nameLength)) ||
 		    FAILED (reader->GetValue (&value, &valueLength)))
 			return false;
-		attributes.setAttribute (VST3::StringConvert::convert (name, nameLength), VST3::StringConvert::convert (value, valueLength));
+		attributes.setAttribute (VST3::StringConvert::fromWide (name, nameLength),
+		                         VST3::StringConvert::fromWide (value, valueLength));
 		hr = reader->MoveToNextAttribute ();
 	}
 	return SUCCEEDED (hr);
@@ -117,7 +118,7 @@ bool parseXml (const std::string& document, IXmlParserHandler& handler)
 			UINT nameLength = 0;
 			if (FAILED (reader.ptr->GetQualifiedName (&name, &nameLength)))
 				return false;
-			const std::string elementName = VST3::StringConvert::convert (name, nameLength);
+			const std::string elementName = VST3::StringConvert::fromWide (name, nameLength);
 			// Asked before moving to the attributes, which leave the element.
 			const bool empty = reader.ptr->IsEmptyElement () != FALSE;
 			UIAttributes attributes;
@@ -137,7 +138,7 @@ bool parseXml (const std::string& document, IXmlParserHandler& handler)
 			if (FAILED (reader.ptr->GetQualifiedName (&name, &nameLength)))
 				return false;
 			--depth;
-			handler.endXmlElement (VST3::StringConvert::convert (name, nameLength));
+			handler.endXmlElement (VST3::StringConvert::fromWide (name, nameLength));
 		}
 	}
 	// The end of the input with an element still open, or before any, is an

@@ -15,7 +15,7 @@ namespace VSTGUI {
 //------------------------------------------------------------------------
 std::wstring toWin32FilePath (const std::string& utf8Path)
 {
-	std::wstring path = VST3::StringConvert::convertToWide (utf8Path);
+	std::wstring path = VST3::StringConvert::toWide (utf8Path);
 	if (path.size () < MAX_PATH || path.compare (0, 4, L"\\\\?\\") == 0)
 		return path;
 	// The prefix turns off every rewriting of the path: slashes are no

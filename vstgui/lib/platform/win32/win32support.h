@@ -68,10 +68,10 @@ private:
 
 //------------------------------------------------------------------------
 // UTF-8 to the wide text of Windows' functions and back.
-inline std::wstring widen (const std::string& text) { return VST3::StringConvert::convertToWide (text); }
+inline std::wstring widen (const std::string& text) { return VST3::StringConvert::toWide (text); }
 inline std::string narrow (const wchar_t* text, size_t length)
 {
-	return VST3::StringConvert::convert (text, length);
+	return VST3::StringConvert::fromWide (text, length);
 }
 inline std::string narrow (const std::wstring& text) { return narrow (text.data (), text.size ()); }
 

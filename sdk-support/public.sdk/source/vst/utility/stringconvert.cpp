@@ -150,17 +150,14 @@ bool convert (const std::string& utf8Str, Steinberg::Vst::String128 str)
 
 #if defined(_WIN32)
 //------------------------------------------------------------------------
-std::string convert (const wchar_t* str, size_t length)
+std::string fromWide (const wchar_t* str, size_t length)
 {
 	static_assert (sizeof (wchar_t) == sizeof (char16_t), "Windows' wide text is UTF-16");
 	return str ? utf16ToUtf8 (str, length) : std::string ();
 }
 
 //------------------------------------------------------------------------
-std::string convert (const std::wstring& str) { return convert (str.data (), str.size ()); }
-
-//------------------------------------------------------------------------
-std::wstring convertToWide (const std::string& utf8Str)
+std::wstring toWide (const std::string& utf8Str)
 {
 	const std::u16string utf16 = convert (utf8Str);
 	return std::wstring (utf16.begin (), utf16.end ());

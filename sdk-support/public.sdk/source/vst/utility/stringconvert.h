@@ -27,10 +27,10 @@ std::string toUtf8 (char32_t codePoint);
 bool convert (const std::string& utf8Str, Steinberg::Vst::String128 str);
 
 #if defined(_WIN32)
-/** Windows' wide text (UTF-16 there) as UTF-8, and back, as above. */
-std::string convert (const wchar_t* str, size_t length);
-std::string convert (const std::wstring& str);
-std::wstring convertToWide (const std::string& utf8Str);
+/** Windows' wide text (UTF-16 there; length units, no terminator needed) as
+    UTF-8, and back, as above. */
+std::string fromWide (const wchar_t* str, size_t length);
+std::wstring toWide (const std::string& utf8Str);
 #endif
 
 } // namespace StringConvert
