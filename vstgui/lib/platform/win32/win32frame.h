@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The editor's window on Windows: a child of the host's window, drawn with
-// Direct2D when Windows asks it to paint, only where it was invalidated.
+// Direct2D into the device context of each paint, only where Windows asks.
 //------------------------------------------------------------------------
 #pragma once
 
@@ -43,8 +43,9 @@ private:
 	LRESULT handleMessage (UINT message, WPARAM wParam, LPARAM lParam);
 
 	void paint ();
-	void print (HDC dc);
-	void draw (ID2D1RenderTarget* target, uint64_t targetId, const CRect& pixels);
+	/** Draws the area (pixels of the client area) into dc, which shows the
+	    whole client area. */
+	void drawInto (HDC dc, const RECT& area);
 	bool makeTarget ();
 	void updateWindowRect ();
 	void releaseWindow ();
@@ -65,7 +66,7 @@ private:
 	CRect size;
 	double scaleFactor;
 	WindowDpi dpi;
-	ComPtr<ID2D1HwndRenderTarget> target;
+	ComPtr<ID2D1DCRenderTarget> target;
 	uint64_t targetId {0};
 	bool trackingMouse {false};
 	bool captured {false};
