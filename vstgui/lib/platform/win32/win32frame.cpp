@@ -279,6 +279,30 @@ void Win32Frame::drawInto (HDC dc, const RECT& area)
 }
 
 //------------------------------------------------------------------------
+void Win32Frame::drawAhead ()
+{
+	RECT client {};
+	// A shown window gets its paint at once.
+	if (!window || IsWindowVisible (window) || !GetClientRect (window, &client) ||
+	    client.right <= 0 || client.bottom <= 0)
+		return;
+	HDC windowDc = GetDC (window);
+	HDC dc = CreateCompatibleDC (windowDc);
+	HBITMAP bitmap = CreateCompatibleBitmap (windowDc, client.right, client.bottom);
+	ReleaseDC (window, windowDc);
+	if (dc && bitmap)
+	{
+		HGDIOBJ old = SelectObject (dc, bitmap);
+		drawInto (dc, client);
+		SelectObject (dc, old);
+	}
+	if (bitmap)
+		DeleteObject (bitmap);
+	if (dc)
+		DeleteDC (dc);
+}
+
+//------------------------------------------------------------------------
 void Win32Frame::paint ()
 {
 	PAINTSTRUCT ps;

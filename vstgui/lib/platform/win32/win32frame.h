@@ -29,6 +29,12 @@ public:
 	PlatformType getPlatformType () const override { return PlatformType::kHWND; }
 	void* getPlatformRepresentation () const override { return window; }
 
+	/** Draws the whole frame once into memory while the host's window is
+	    still hidden: a target's first drawing is its slow one (shaders made,
+	    images uploaded; seconds with a software renderer), and this way the
+	    first paint after the host shows its window is quick. Nothing is
+	    validated: that paint still draws everything. */
+	void drawAhead ();
 	/** What the window sees of the DPI, read when it was made and again
 	    when its DPI changed. */
 	const WindowDpi& getDpi () const { return dpi; }
