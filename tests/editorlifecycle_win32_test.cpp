@@ -63,10 +63,10 @@ std::unique_ptr<PlugEditor> createEditor (const vst3host::Module& module)
 	return editor;
 }
 
-std::unique_ptr<vst3host::HostWindow> createWindow (int width, int height)
+std::unique_ptr<vst3host::HostWindow> createWindow (int width, int height, bool shown = true)
 {
 	std::string error;
-	auto window = makeWindow (width, height, error);
+	auto window = makeWindow (width, height, error, shown);
 	check (window != nullptr, error);
 	return window;
 }
@@ -118,7 +118,7 @@ struct Host
 
 // The module, one editor, and a host window `columns` editors wide; all or
 // none (a failed step is reported).
-Host setUp (int columns = 1)
+Host setUp (int columns = 1, bool shown = true)
 {
 	Host host;
 	host.module = loadModule ();
@@ -126,7 +126,7 @@ Host setUp (int columns = 1)
 	if (!host.editor)
 		return host;
 	host.size = host.editor->size ();
-	host.window = createWindow (columns * host.size.getWidth (), host.size.getHeight ());
+	host.window = createWindow (columns * host.size.getWidth (), host.size.getHeight (), shown);
 	return host;
 }
 
@@ -339,38 +339,15 @@ std::vector<uint32_t> screenPixels (HWND window)
 {
 	RECT r {};
 	GetWindowRect (window, &r);
-	const int width = r.right - r.left, height = r.bottom - r.top;
-	std::vector<uint32_t> pixels;
-	if (width <= 0 || height <= 0)
-		return pixels;
-	BITMAPINFO info {};
-	info.bmiHeader.biSize = sizeof (info.bmiHeader);
-	info.bmiHeader.biWidth = width;
-	info.bmiHeader.biHeight = -height;
-	info.bmiHeader.biPlanes = 1;
-	info.bmiHeader.biBitCount = 32;
-	info.bmiHeader.biCompression = BI_RGB;
-	HDC screen = GetDC (nullptr);
-	HDC dc = CreateCompatibleDC (screen);
-	void* bits = nullptr;
-	HBITMAP dib = CreateDIBSection (dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-	if (dib && bits)
-	{
-		HGDIOBJ old = SelectObject (dc, dib);
-		if (BitBlt (dc, 0, 0, width, height, screen, r.left, r.top, SRCCOPY))
-		{
-			GdiFlush ();
-			pixels.assign (static_cast<const uint32_t*> (bits),
-			               static_cast<const uint32_t*> (bits) + static_cast<size_t> (width) * height);
-			for (auto& p : pixels)
-				p &= 0xffffffu;
-		}
-		SelectObject (dc, old);
-	}
-	if (dib)
-		DeleteObject (dib);
-	DeleteDC (dc);
-	ReleaseDC (nullptr, screen);
+	auto pixels = capturePixels (r.right - r.left, r.bottom - r.top, [&r] (HDC dc) {
+		HDC screen = GetDC (nullptr);
+		const bool ok = BitBlt (dc, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top,
+		                        SRCCOPY) != FALSE;
+		ReleaseDC (nullptr, screen);
+		return ok;
+	});
+	for (auto& p : pixels)
+		p &= 0xffffffu;
 	return pixels;
 }
 
@@ -426,25 +403,6 @@ bool drawnOnScreen (HWND editor, const char* what)
 	                  std::to_string (percentShown (seen, picture)) + " % of its picture)");
 }
 
-// The module, one editor, and a hidden host window of its size.
-Host setUpHidden ()
-{
-	Host host;
-	host.module = loadModule ();
-	host.editor = host.module ? createEditor (*host.module) : nullptr;
-	if (!host.editor)
-		return host;
-	host.size = host.editor->size ();
-	vst3host::HostWindow::Options options;
-	options.title = "plughost";
-	options.forCapture = true;
-	std::string error;
-	host.window = vst3host::HostWindow::create (host.size.getWidth (), host.size.getHeight (),
-	                                            options, error);
-	check (host.window != nullptr, error);
-	return host;
-}
-
 // Shown the way editorhost.exe shows its window: no invalidation, no
 // UpdateWindow, whatever was on the screen not copied.
 void showAsReferenceHost (HWND window)
@@ -455,7 +413,7 @@ void showAsReferenceHost (HWND window)
 
 void attachedHiddenThenShown ()
 {
-	auto host = setUpHidden ();
+	auto host = setUp (1, false);
 	if (!host || !check (host.editor->attach (host.hwnd ()) == kResultOk, "attached"))
 		return;
 	// Whatever the hidden window was asked to paint is done before it shows.
@@ -476,7 +434,7 @@ void shownThenAttached ()
 
 void sizedAfterShown ()
 {
-	auto host = setUpHidden ();
+	auto host = setUp (1, false);
 	if (!host)
 		return;
 	// A window too small for the editor, sized to it only once it shows.
@@ -489,13 +447,23 @@ void sizedAfterShown ()
 	drawnOnScreen (host.editor->editorWindow, "in a window sized after it showed");
 }
 
+// Attached to a hidden window, shown, and on the screen; none of it when a
+// step failed.
+Host setUpOnScreen (const char* what)
+{
+	auto host = setUp (1, false);
+	if (!host || !check (host.editor->attach (host.hwnd ()) == kResultOk, "attached"))
+		return Host ();
+	showAsReferenceHost (host.hwnd ());
+	if (!drawnOnScreen (host.editor->editorWindow, what))
+		host.window.reset ();
+	return host;
+}
+
 void minimisedAndRestored ()
 {
-	auto host = setUpHidden ();
-	if (!host || !check (host.editor->attach (host.hwnd ()) == kResultOk, "attached"))
-		return;
-	showAsReferenceHost (host.hwnd ());
-	if (!drawnOnScreen (host.editor->editorWindow, "before it was minimised"))
+	auto host = setUpOnScreen ("before it was minimised");
+	if (!host)
 		return;
 	ShowWindow (host.hwnd (), SW_MINIMIZE);
 	runFor (300ms);
@@ -506,11 +474,8 @@ void minimisedAndRestored ()
 
 void coveredAndUncovered ()
 {
-	auto host = setUpHidden ();
-	if (!host || !check (host.editor->attach (host.hwnd ()) == kResultOk, "attached"))
-		return;
-	showAsReferenceHost (host.hwnd ());
-	if (!drawnOnScreen (host.editor->editorWindow, "before it was covered"))
+	auto host = setUpOnScreen ("before it was covered");
+	if (!host)
 		return;
 	// Another program's window over the whole editor, then gone.
 	RECT r {};
