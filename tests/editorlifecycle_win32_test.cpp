@@ -6,7 +6,10 @@
 // editor's window goes when it must, the view opens again and follows the
 // controller, and nothing grows over many openings (the CRT heap the module
 // allocates from, the thread's windows, and GDI and USER objects where the
-// system counts them: Wine 8's GetGuiResources answers 0).
+// system counts them: Wine 8's GetGuiResources answers 0). The rows of host
+// orders (attach, show, size, minimise, cover) then wait as a host's message
+// loop does, with no input at all, while another thread reads the screen: the
+// editor must come up there by itself.
 #include "win32plughost.h"
 
 #include "bundle.h"
@@ -16,9 +19,12 @@
 #include <malloc.h>
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <string>
+#include <thread>
 
 using namespace plughost;
 using namespace std::chrono_literals;
@@ -57,10 +63,10 @@ std::unique_ptr<PlugEditor> createEditor (const vst3host::Module& module)
 	return editor;
 }
 
-std::unique_ptr<vst3host::HostWindow> createWindow (int width, int height)
+std::unique_ptr<vst3host::HostWindow> createWindow (int width, int height, bool shown = true)
 {
 	std::string error;
-	auto window = makeWindow (width, height, error);
+	auto window = makeWindow (width, height, error, shown);
 	check (window != nullptr, error);
 	return window;
 }
@@ -112,7 +118,7 @@ struct Host
 
 // The module, one editor, and a host window `columns` editors wide; all or
 // none (a failed step is reported).
-Host setUp (int columns = 1)
+Host setUp (int columns = 1, bool shown = true)
 {
 	Host host;
 	host.module = loadModule ();
@@ -120,7 +126,7 @@ Host setUp (int columns = 1)
 	if (!host.editor)
 		return host;
 	host.size = host.editor->size ();
-	host.window = createWindow (columns * host.size.getWidth (), host.size.getHeight ());
+	host.window = createWindow (columns * host.size.getWidth (), host.size.getHeight (), shown);
 	return host;
 }
 
@@ -327,6 +333,164 @@ void hundredOpenCloseCycles ()
 }
 
 //------------------------------------------------------------------------
+// What the screen shows of a window: the pixels a person sees, read from the
+// screen, not asked of the window (which would draw them anew).
+std::vector<uint32_t> screenPixels (HWND window)
+{
+	RECT r {};
+	GetWindowRect (window, &r);
+	auto pixels = capturePixels (r.right - r.left, r.bottom - r.top, [&r] (HDC dc) {
+		HDC screen = GetDC (nullptr);
+		const bool ok = BitBlt (dc, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top,
+		                        SRCCOPY) != FALSE;
+		ReleaseDC (nullptr, screen);
+		return ok;
+	});
+	for (auto& p : pixels)
+		p &= 0xffffffu;
+	return pixels;
+}
+
+size_t colours (const std::vector<uint32_t>& pixels)
+{
+	return std::set<uint32_t> (pixels.begin (), pixels.end ()).size ();
+}
+
+// How much of picture (in percent) the screen shows, pixel for pixel.
+size_t percentShown (const std::vector<uint32_t>& seen, const std::vector<uint32_t>& picture)
+{
+	if (picture.empty () || seen.size () != picture.size ())
+		return 0;
+	size_t same = 0;
+	for (size_t i = 0; i < seen.size (); ++i)
+		same += seen[i] == (picture[i] & 0xffffffu);
+	return same * 100 / picture.size ();
+}
+
+// The editor comes up on the screen by itself: the host's thread waits in
+// GetMessage as a host's does (so nothing wakes it that a host would not
+// have), while another thread reads the screen until it shows the editor's
+// whole picture, as the window prints it, or 20 s have passed (a first
+// drawing with a software renderer takes seconds).
+bool drawnOnScreen (HWND editor, const char* what)
+{
+	const auto picture = pixelsOf (editor);
+	if (!check (colours (picture) > 50, std::string ("the editor prints no picture ") + what))
+		return false;
+	const DWORD hostThread = GetCurrentThreadId ();
+	std::vector<uint32_t> seen;
+	std::thread watcher ([&] {
+		const auto end = std::chrono::steady_clock::now () + 20s;
+		do
+		{
+			seen = screenPixels (editor);
+			if (percentShown (seen, picture) >= 95)
+				break;
+			Sleep (100);
+		} while (std::chrono::steady_clock::now () < end);
+		PostThreadMessageW (hostThread, WM_QUIT, 0, 0);
+	});
+	MSG message;
+	while (GetMessageW (&message, nullptr, 0, 0) > 0)
+	{
+		TranslateMessage (&message);
+		DispatchMessageW (&message);
+	}
+	watcher.join ();
+	return check (percentShown (seen, picture) >= 95,
+	              std::string ("the screen does not show the editor ") + what + " (" +
+	                  std::to_string (colours (seen)) + " colours, " +
+	                  std::to_string (percentShown (seen, picture)) + " % of its picture)");
+}
+
+// Shown the way editorhost.exe shows its window: no invalidation, no
+// UpdateWindow, whatever was on the screen not copied.
+void showAsReferenceHost (HWND window)
+{
+	SetWindowPos (window, HWND_TOP, 0, 0, 0, 0,
+	              SWP_NOSIZE | SWP_NOMOVE | SWP_NOCOPYBITS | SWP_SHOWWINDOW);
+}
+
+void attachedHiddenThenShown ()
+{
+	auto host = setUp (1, false);
+	if (!host || !check (host.editor->attach (host.hwnd ()) == kResultOk, "attached"))
+		return;
+	// Whatever the hidden window was asked to paint is done before it shows.
+	runFor (300ms);
+	showAsReferenceHost (host.hwnd ());
+	drawnOnScreen (host.editor->editorWindow, "attached to a hidden window, then shown");
+}
+
+void shownThenAttached ()
+{
+	auto host = setUp ();
+	if (!host)
+		return;
+	runFor (100ms);
+	if (check (host.editor->attach (host.hwnd ()) == kResultOk, "attached"))
+		drawnOnScreen (host.editor->editorWindow, "attached to a shown window");
+}
+
+void sizedAfterShown ()
+{
+	auto host = setUp (1, false);
+	if (!host)
+		return;
+	// A window too small for the editor, sized to it only once it shows.
+	host.window->resize (40, 30);
+	if (!check (host.editor->attach (host.hwnd ()) == kResultOk, "attached"))
+		return;
+	showAsReferenceHost (host.hwnd ());
+	runFor (300ms);
+	host.window->resize (host.size.getWidth (), host.size.getHeight ());
+	drawnOnScreen (host.editor->editorWindow, "in a window sized after it showed");
+}
+
+// Attached to a hidden window, shown, and on the screen; none of it when a
+// step failed.
+Host setUpOnScreen (const char* what)
+{
+	auto host = setUp (1, false);
+	if (!host || !check (host.editor->attach (host.hwnd ()) == kResultOk, "attached"))
+		return Host ();
+	showAsReferenceHost (host.hwnd ());
+	if (!drawnOnScreen (host.editor->editorWindow, what))
+		host.window.reset ();
+	return host;
+}
+
+void minimisedAndRestored ()
+{
+	auto host = setUpOnScreen ("before it was minimised");
+	if (!host)
+		return;
+	ShowWindow (host.hwnd (), SW_MINIMIZE);
+	runFor (300ms);
+	check (IsIconic (host.hwnd ()), "the window did not minimise");
+	ShowWindow (host.hwnd (), SW_RESTORE);
+	drawnOnScreen (host.editor->editorWindow, "after the window was minimised and restored");
+}
+
+void coveredAndUncovered ()
+{
+	auto host = setUpOnScreen ("before it was covered");
+	if (!host)
+		return;
+	// Another program's window over the whole editor, then gone.
+	RECT r {};
+	GetWindowRect (host.editor->editorWindow, &r);
+	HWND cover = CreateWindowExW (WS_EX_TOPMOST | WS_EX_NOACTIVATE, L"STATIC", L"",
+	                              WS_POPUP | WS_VISIBLE | SS_WHITERECT, r.left, r.top,
+	                              r.right - r.left, r.bottom - r.top, nullptr, nullptr, nullptr,
+	                              nullptr);
+	runFor (500ms);
+	check (colours (screenPixels (host.editor->editorWindow)) < 5, "the cover did not cover the editor");
+	DestroyWindow (cover);
+	drawnOnScreen (host.editor->editorWindow, "after a window over it went");
+}
+
+//------------------------------------------------------------------------
 struct Quirk
 {
 	const char* name;
@@ -339,6 +503,13 @@ const Quirk kQuirks[] = {
     {"ExitDllAndFreeLibraryWithTheViewAttachedThenProcessExit", moduleEndsWithTheViewAttached},
     {"TwoInstancesEditorsInOneWindow", twoInstancesInOneWindow},
     {"HundredOpenCloseCycles", hundredOpenCloseCycles},
+    // The orders in which hosts attach, show and size, and what happens to
+    // their windows afterwards.
+    {"AttachedToAHiddenWindowThenShown", attachedHiddenThenShown},
+    {"ShownBeforeAttached", shownThenAttached},
+    {"SizedAfterShown", sizedAfterShown},
+    {"MinimisedAndRestored", minimisedAndRestored},
+    {"CoveredAndUncovered", coveredAndUncovered},
 };
 
 int runQuirk (const std::string& name)

@@ -49,14 +49,10 @@ inline std::vector<HWND> childWindows (HWND parent)
 	return children;
 }
 
-/** A window's client area as the window prints it (WM_PRINTCLIENT), which
-    Direct2D's drawing under Wine cannot be read from the screen without. */
-inline std::vector<uint32_t> printClient (HWND window, int& width, int& height)
+/** width by height pixels (0x00RRGGBB, the top row first) that draw puts
+    into a device context of a memory bitmap; empty when it fails. */
+inline std::vector<uint32_t> capturePixels (int width, int height, const std::function<bool (HDC)>& draw)
 {
-	RECT client {};
-	GetClientRect (window, &client);
-	width = client.right;
-	height = client.bottom;
 	std::vector<uint32_t> pixels;
 	if (width <= 0 || height <= 0)
 		return pixels;
@@ -73,7 +69,7 @@ inline std::vector<uint32_t> printClient (HWND window, int& width, int& height)
 	if (dib && bits)
 	{
 		HGDIOBJ old = SelectObject (dc, dib);
-		if (PrintWindow (window, dc, PW_CLIENTONLY))
+		if (draw (dc))
 		{
 			GdiFlush ();
 			pixels.assign (static_cast<const uint32_t*> (bits),
@@ -85,6 +81,18 @@ inline std::vector<uint32_t> printClient (HWND window, int& width, int& height)
 		DeleteObject (dib);
 	DeleteDC (dc);
 	return pixels;
+}
+
+/** A window's client area as the window prints it (WM_PRINTCLIENT), which
+    Direct2D's drawing under Wine cannot be read from the screen without. */
+inline std::vector<uint32_t> printClient (HWND window, int& width, int& height)
+{
+	RECT client {};
+	GetClientRect (window, &client);
+	width = client.right;
+	height = client.bottom;
+	return capturePixels (width, height,
+	                      [window] (HDC dc) { return PrintWindow (window, dc, PW_CLIENTONLY) != FALSE; });
 }
 
 //------------------------------------------------------------------------
@@ -168,14 +176,16 @@ private:
 };
 
 //------------------------------------------------------------------------
-/** A shown top-level host window at the screen's top-left corner. */
-inline std::unique_ptr<vst3host::HostWindow> makeWindow (int width, int height, std::string& error)
+/** A top-level host window at the screen's top-left corner, shown unless
+    the host shows it later itself. */
+inline std::unique_ptr<vst3host::HostWindow> makeWindow (int width, int height, std::string& error,
+                                                         bool shown = true)
 {
 	vst3host::HostWindow::Options options;
 	options.title = "plughost";
 	options.forCapture = true;
 	auto window = vst3host::HostWindow::create (width, height, options, error);
-	if (window)
+	if (window && shown)
 		window->show ();
 	return window;
 }

@@ -241,37 +241,36 @@ bool Win32Frame::makeTarget ()
 {
 	if (target)
 		return true;
-	RECT client {};
-	GetClientRect (window, &client);
 	// 96 DPI: the target's units are pixels; the context scales points itself.
 	const auto properties = D2D1::RenderTargetProperties (
 	    D2D1_RENDER_TARGET_TYPE_DEFAULT,
 	    D2D1::PixelFormat (DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE), 96.f, 96.f);
-	// Kept contents: a paint redraws only what was invalidated.
-	const auto windowProperties = D2D1::HwndRenderTargetProperties (
-	    window,
-	    D2D1::SizeU (static_cast<UINT32> (client.right - client.left),
-	                 static_cast<UINT32> (client.bottom - client.top)),
-	    D2D1_PRESENT_OPTIONS_RETAIN_CONTENTS);
-	if (FAILED (getD2DFactory ()->CreateHwndRenderTarget (&properties, &windowProperties,
-	                                                       target.put ())))
+	if (FAILED (getD2DFactory ()->CreateDCRenderTarget (&properties, target.put ())))
 		return false;
 	targetId = nextRenderTargetId ();
 	return true;
 }
 
 //------------------------------------------------------------------------
-void Win32Frame::draw (ID2D1RenderTarget* renderTarget, uint64_t renderTargetId, const CRect& pixels)
+void Win32Frame::drawInto (HDC dc, const RECT& area)
 {
-	CRect points (pixels.left / scaleFactor, pixels.top / scaleFactor, pixels.right / scaleFactor,
-	              pixels.bottom / scaleFactor);
+	// The picture goes into the device context before this returns, on this
+	// thread: a window target would hand it to a swap chain, whose present
+	// may land after the window's thread went idle (Wine then shows nothing
+	// of it until the next message) or before the window is on the screen.
+	RECT client {};
+	GetClientRect (window, &client);
+	if (area.right <= area.left || area.bottom <= area.top || !makeTarget () ||
+	    FAILED (target->BindDC (dc, &client)))
+		return;
+	CRect points (area.left / scaleFactor, area.top / scaleFactor, area.right / scaleFactor,
+	              area.bottom / scaleFactor);
 	points.makeIntegral ();
-	auto context = makeOwned<D2DDrawContext> (renderTarget, renderTargetId, scaleFactor);
+	auto context = makeOwned<D2DDrawContext> (target.get (), targetId, scaleFactor);
 	context->beginDraw (points);
 	context->clearRect (points);
 	callback->platformDrawRect (context, points);
-	const HRESULT result = context->endDraw ();
-	if (result == static_cast<HRESULT> (D2DERR_RECREATE_TARGET) && renderTarget == target.get ())
+	if (context->endDraw () == static_cast<HRESULT> (D2DERR_RECREATE_TARGET))
 	{
 		// The device went away: a new target, and everything drawn again.
 		target.reset ();
@@ -280,32 +279,37 @@ void Win32Frame::draw (ID2D1RenderTarget* renderTarget, uint64_t renderTargetId,
 }
 
 //------------------------------------------------------------------------
-void Win32Frame::paint ()
+void Win32Frame::drawAhead ()
 {
-	PAINTSTRUCT ps;
-	BeginPaint (window, &ps);
-	const RECT& r = ps.rcPaint;
-	if (r.right > r.left && r.bottom > r.top && makeTarget ())
-		draw (target.get (), targetId, CRect (r.left, r.top, r.right, r.bottom));
-	EndPaint (window, &ps);
+	RECT client {};
+	// A shown window gets its paint at once.
+	if (!window || IsWindowVisible (window) || !GetClientRect (window, &client) ||
+	    client.right <= 0 || client.bottom <= 0)
+		return;
+	HDC windowDc = GetDC (window);
+	HDC dc = CreateCompatibleDC (windowDc);
+	HBITMAP bitmap = CreateCompatibleBitmap (windowDc, client.right, client.bottom);
+	ReleaseDC (window, windowDc);
+	if (dc && bitmap)
+	{
+		HGDIOBJ old = SelectObject (dc, bitmap);
+		drawInto (dc, client);
+		SelectObject (dc, old);
+	}
+	if (bitmap)
+		DeleteObject (bitmap);
+	if (dc)
+		DeleteDC (dc);
 }
 
 //------------------------------------------------------------------------
-void Win32Frame::print (HDC dc)
+void Win32Frame::paint ()
 {
-	// What PrintWindow and WM_PRINT ask for: the whole window drawn into their
-	// device context, which sees nothing of the window's own target.
-	RECT client {};
-	GetClientRect (window, &client);
-	const auto properties = D2D1::RenderTargetProperties (
-	    D2D1_RENDER_TARGET_TYPE_DEFAULT,
-	    D2D1::PixelFormat (DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_IGNORE), 96.f, 96.f);
-	ComPtr<ID2D1DCRenderTarget> dcTarget;
-	if (FAILED (getD2DFactory ()->CreateDCRenderTarget (&properties, dcTarget.put ())) ||
-	    FAILED (dcTarget->BindDC (dc, &client)))
+	PAINTSTRUCT ps;
+	if (!BeginPaint (window, &ps))
 		return;
-	draw (dcTarget.get (), nextRenderTargetId (),
-	      CRect (client.left, client.top, client.right, client.bottom));
+	drawInto (ps.hdc, ps.rcPaint);
+	EndPaint (window, &ps);
 }
 
 //------------------------------------------------------------------------
@@ -443,11 +447,14 @@ LRESULT Win32Frame::handleMessage (UINT message, WPARAM wParam, LPARAM lParam)
 		case WM_ERASEBKGND:
 			return 1; // everything is painted
 		case WM_PRINTCLIENT:
-			print (reinterpret_cast<HDC> (wParam));
+		{
+			// PrintWindow and WM_PRINT: the whole window into their context.
+			RECT client {};
+			GetClientRect (window, &client);
+			drawInto (reinterpret_cast<HDC> (wParam), client);
 			return 0;
+		}
 		case WM_SIZE:
-			if (target)
-				target->Resize (D2D1::SizeU (LOWORD (lParam), HIWORD (lParam)));
 			InvalidateRect (window, nullptr, FALSE);
 			return 0;
 		case WM_LBUTTONDOWN:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // The editor's window on Windows: a child of the host's window, drawn with
-// Direct2D when Windows asks it to paint, only where it was invalidated.
+// Direct2D into the device context of each paint, only where Windows asks.
 //------------------------------------------------------------------------
 #pragma once
 
@@ -35,6 +35,12 @@ public:
 		return true;
 	}
 
+	/** Draws the whole frame once into memory while the host's window is
+	    still hidden: a target's first drawing is its slow one (shaders made,
+	    images uploaded; seconds with a software renderer), and this way the
+	    first paint after the host shows its window is quick. Nothing is
+	    validated: that paint still draws everything. */
+	void drawAhead ();
 	/** What the window sees of the DPI, read when it was made and again
 	    when its DPI changed. */
 	const WindowDpi& getDpi () const { return dpi; }
@@ -49,8 +55,9 @@ private:
 	LRESULT handleMessage (UINT message, WPARAM wParam, LPARAM lParam);
 
 	void paint ();
-	void print (HDC dc);
-	void draw (ID2D1RenderTarget* target, uint64_t targetId, const CRect& pixels);
+	/** Draws the area (pixels of the client area) into dc, which shows the
+	    whole client area. */
+	void drawInto (HDC dc, const RECT& area);
 	bool makeTarget ();
 	void updateWindowRect ();
 	void releaseWindow ();
@@ -71,7 +78,7 @@ private:
 	CRect size;
 	double scaleFactor;
 	WindowDpi dpi;
-	ComPtr<ID2D1HwndRenderTarget> target;
+	ComPtr<ID2D1DCRenderTarget> target;
 	uint64_t targetId {0};
 	bool trackingMouse {false};
 	bool captured {false};
