@@ -226,8 +226,8 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	{
 		frame->setScaleFactorChangedHandler ([this] (double) { onWindowDpiChanged (); });
 		applyScaleFactor (platformScaleFactor ());
-		static_cast<Win32Frame*> (frame->getPlatformFrame ())->drawAhead ();
 	}
+	frame->getPlatformFrame ()->drawAhead ();
 
 	EditorView::attached (parent, type);
 	if (delegate)

@@ -93,6 +93,10 @@ public:
 	/** False where the system gives the window no scale of its own, and the
 	    host's content scale factor alone decides. */
 	virtual bool getSystemScale (SystemScale& /*scale*/) const { return false; }
+	/** Called once the editor is attached: a window not shown yet may do the
+	    slow part of its first drawing now (Windows), so that the first paint
+	    after the host shows it is quick. */
+	virtual void drawAhead () {}
 
 protected:
 	explicit IPlatformFrame (IPlatformFrameCallback* callback) : callback (callback) {}

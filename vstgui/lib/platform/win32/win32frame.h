@@ -40,7 +40,7 @@ public:
 	    images uploaded; seconds with a software renderer), and this way the
 	    first paint after the host shows its window is quick. Nothing is
 	    validated: that paint still draws everything. */
-	void drawAhead ();
+	void drawAhead () override;
 	/** What the window sees of the DPI, read when it was made and again
 	    when its DPI changed. */
 	const WindowDpi& getDpi () const { return dpi; }
