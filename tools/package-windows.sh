@@ -133,7 +133,7 @@ done > "$setup/presets.nsh"
 size_kb=$(find "$setup" -type f ! -name presets.nsh -printf '%s\n' | awk '{ n += $1 } END { print int((n + 1023) / 1024) }')
 setup_path=$(cd "$dist" && pwd)/$name-setup.exe
 rm -f "$setup_path"
-script=$root/tools/windows/installer.nsi
+script=$PWD/tools/windows/installer.nsi
 (cd "$setup" && makensis -V2 -INPUTCHARSET UTF8 -NOCD \
   -DVERSION="$version" \
   -DVERSION4="$version.$(header_text BUILD_NUMBER_STR)" \
