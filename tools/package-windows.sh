@@ -39,7 +39,7 @@ vendor=$(basename "$(dirname "$plugin_dir")")
 
 # The installer's version resource carries the texts of the module's: the
 # header the build generated from the project's version and vendor.
-header=$build/source/generated/version.h
+header=$(cd "$build" && pwd)/source/generated/version.h
 [ -f "$header" ] || { echo "package-windows: $header is missing; run tools/build-windows.sh" >&2; exit 1; }
 header_text () {
   sed -n "s/^#define $1 \"\(.*\)\"\$/\1/p" "$header"
