@@ -483,7 +483,9 @@ TEST (ProcessorBlockTest, OneSilentChannelIsReadAsZerosAndTheOtherIsProcessed)
 					const std::vector<double>& playing = flags & 1 ? out.right : out.left;
 					EXPECT_GT (rms (playing), 0.05);
 					if (bypassed)
+					{
 						EXPECT_EQ (playing, flags & 1 ? music.right : music.left);
+					}
 				}
 }
 
