@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the editor, drawn offscreen from the built bundle's resources
 // with the product's controller: opening it (description read and parsed,
-// views built and bound, first frame drawn), one full redraw, and the redraw
+// views built and bound, first frame drawn; the first open of the process
+// at 1x, or at 2x when run alone, and warm ones), one full redraw, and the redraw
 // after one knob moved, at 1x and 2x. For the knob the counters give the area
 // redrawn beside the knob's own and that of the views that changed (points
 // squared); after the table, the views each way of moving the knob
@@ -81,6 +82,8 @@ struct OpenTimes
 	double draw {0.};  // the first frame
 };
 
+bool gEditorOpened = false; // in this process, by any benchmark
+
 //------------------------------------------------------------------------
 /** One editor of the controller attached offscreen, not yet drawn. */
 class Editor
@@ -96,6 +99,7 @@ public:
 		if (scale != 1.)
 			editor->setContentScaleFactor (static_cast<float> (scale));
 		const double t1 = threadCpuMs ();
+		gEditorOpened = true;
 		if (view->attached (nullptr, kPlatformTypeOffscreen) != kResultOk)
 			editor = nullptr;
 		if (times)
@@ -178,8 +182,14 @@ const char* kindOf (CView* view)
 /** The whole open is timed; the counters split its CPU time into the
     description read and parsed (createView), the views built with their
     images and bound (attached), and the first frame drawn. */
-void BM_Open (benchmark::State& state, double scale)
+void BM_Open (benchmark::State& state, double scale, bool first = false)
 {
+	// Fonts, images and caches are cold only for the process's first editor.
+	if (first && gEditorOpened)
+	{
+		state.SkipWithError ("not the first editor of the process: run it alone (--benchmark_filter)");
+		return;
+	}
 	Controller c;
 	OpenTimes times;
 	for (auto _ : state)
@@ -606,13 +616,17 @@ int main (int argc, char** argv)
 	std::vector<benchmark::internal::Benchmark*> all;
 	// The first editor of the process: fonts and caches are still cold, as
 	// when a host opens the plug-in's editor for the first time.
-	all.push_back (benchmark::RegisterBenchmark ("EditorOpen/1x/first", BM_Open, 1.)
+	all.push_back (benchmark::RegisterBenchmark ("EditorOpen/1x/first", BM_Open, 1., true)
+	                   ->Iterations (1)
+	                   ->Repetitions (1));
+	// Only when run alone: --benchmark_filter=EditorOpen/2x/first
+	all.push_back (benchmark::RegisterBenchmark ("EditorOpen/2x/first", BM_Open, 2., true)
 	                   ->Iterations (1)
 	                   ->Repetitions (1));
 	for (const double scale : {1., 2.})
 	{
 		const std::string x = scale == 1. ? "/1x" : "/2x";
-		all.push_back (benchmark::RegisterBenchmark (("EditorOpen" + x).c_str (), BM_Open, scale));
+		all.push_back (benchmark::RegisterBenchmark (("EditorOpen" + x).c_str (), BM_Open, scale, false));
 		all.push_back (benchmark::RegisterBenchmark (("EditorFullRedraw" + x).c_str (), BM_FullRedraw, scale));
 		all.push_back (benchmark::RegisterBenchmark (("KnobRedraw" + x + "/value").c_str (), BM_KnobRedraw,
 		                                             scale, KnobMove::Value));

@@ -336,6 +336,11 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 				                  (long long) __sanitizer_get_current_allocated_bytes () - (long long) heap);
 		     }
 		     EXPECT_EQ (countFileDescriptors (), fds);
+		     // The editors' windows go through connections of their own, which
+		     // the server may read after ours on a busy machine: give it a moment.
+		     const auto deadline = std::chrono::steady_clock::now () + 2s;
+		     while (countWindows (c, root) != windows && std::chrono::steady_clock::now () < deadline)
+			     std::this_thread::sleep_for (10ms);
 		     EXPECT_EQ (countWindows (c, root), windows);
 		     const size_t after = __sanitizer_get_current_allocated_bytes ();
 		     const size_t grown = after > heap ? after - heap : 0;

@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 # The Linux build needs no cross compiler, Wine or test tools.
 WITH_WINDOWS=0 WITH_TEST_TOOLS=0 tools/setup.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
-cmake --build build -j "$(nproc)"
+# Only what is installed below; tools/test.sh builds the tests and benchmarks.
+cmake --build build --target zelk-installable -j "$(nproc)"
 
 mkdir -p "$HOME/.vst3"
 rm -rf "$HOME/.vst3/Zelk_Phaser.vst3"

@@ -36,7 +36,7 @@ arch=$(dpkg --print-architecture)
 
 if [ $build_first = 1 ]; then
   cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" --target zelk-installable -j "$(nproc)"
 fi
 [ -f "$build/Zelk_Phaser.vst3/Contents/x86_64-linux/Zelk_Phaser.so" ] && [ -x "$build/tools/zelk-host" ] ||
   { echo "package-deb: no Linux bundle and zelk-host in $build" >&2; exit 1; }
