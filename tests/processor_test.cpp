@@ -157,7 +157,9 @@ TEST (ProcessorStateTest, SavedStateFollowsAutomation)
 	// values: the state must hold them, in later blocks without changes too.
 	ProcessorHost host;
 	host.set ({{kLevelId, 0.25}, {kMixId, 0.125}, {kBypassId, 1.}});
-	const Bytes expected = stateBytes ({0.25, 0.527507, 0.5, 0.5, 0.15, 0.5, 0.125}, 1);
+	const Bytes expected = stateBytes ({0.25, kDefaultNormFrequency, kDefaultNormDepth, kDefaultNormDegree,
+	                                    kDefaultNormRate, kDefaultNormFeedback, 0.125},
+	                                   1);
 	Bytes bytes;
 	for (int block = 0; block < 2; ++block)
 	{
@@ -216,7 +218,7 @@ TEST (ProcessorStateTest, StateReachesTheSoundAtTheNextBlock)
 	Stereo ones (4096);
 	std::fill (ones.left.begin (), ones.left.end (), 1.);
 	std::fill (ones.right.begin (), ones.right.end (), 1.);
-	const Bytes loudDry = stateBytes ({1., 0.5, 0.5, 0.5, 0.15, 0.5, 0.}, 0); // +12 dB, Mix 0
+	const Bytes loudDry = stateBytes ({1., 0.5, 0.5, 0.5, kDefaultNormRate, 0.5, 0.}, 0); // +12 dB, Mix 0
 	const double gain = std::pow (10., 0.6);
 
 	// Set before activation: from the first sample on, with no ramp.
