@@ -219,7 +219,7 @@ private:
 		if (processor->setState (&stream) != kResultOk)
 			return;
 		for (ParamID id = 0; id < kBypassId; ++id)
-			filtersStable = filtersStable && (mayStray (id) || inUnitRange (*values[id]));
+			filtersStable = filtersStable && (mayStray (id) || inUnitRange (state.norm[id]));
 	}
 
 	//--- one block ---
