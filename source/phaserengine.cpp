@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
-// The phaser engine. One LFO sweeps both channels
-// (the right one leading by the Degree), each sweep glides through a 15 Hz
-// low-pass into the coefficient of six all-pass stages inside a feedback
-// loop, and the wet chain output is mixed with the dry input.
+// The phaser engine. One LFO sweeps both channels (the right one leading by
+// the Degree), each sweep glides through a 15 Hz low-pass into the coefficient
+// of six all-pass stages inside a feedback loop, and the wet chain output is
+// mixed with the dry input.
 //
 // Every result must stay the same to the last bit in any block size and in
 // 32-bit or 64-bit: the arithmetic below is written in the order it must run.
@@ -180,7 +180,7 @@ void PhaserEngine::storeChannels (const ChannelPair& pair)
 
 //------------------------------------------------------------------------
 inline PhaserEngine::Stereo PhaserEngine::filterSample (ChannelPair& pair, Stereo sweepHz,
-                                                          Stereo dry) const
+                                                        Stereo dry) const
 {
 	// Glide the swept frequency.
 	const Stereo glided = (sweepHz + pair.glideIn) * glideGain + glidePole * pair.glideOut;

@@ -278,8 +278,9 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 
 	// Silence only when every input channel is flagged: a host that flags
 	// channels one by one may flag a silent right channel beside a playing left.
-	const uint64 silent = in.silenceFlags & allChannels (in);
-	if (silent != 0 && silent == allChannels (in))
+	const uint64 channels = allChannels (in);
+	const uint64 silent = in.silenceFlags & channels;
+	if (silent != 0 && silent == channels)
 	{
 		out.silenceFlags = in.silenceFlags;
 		forEachChannel (in, out, is64, [channelBytes] (void* destination, const void* source, int32) {

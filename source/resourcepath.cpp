@@ -17,11 +17,6 @@
 namespace Steinberg {
 namespace Vst {
 
-namespace {
-
-
-} // namespace
-
 //------------------------------------------------------------------------
 std::string resourcesFolderFromModulePath (const std::string& modulePath, char separator)
 {

@@ -51,7 +51,8 @@ bool writePng (const Image& image, const std::string& path, std::string& error)
 		         static_cast<UINT> (image.pixels.size () * 4),
 		         reinterpret_cast<BYTE*> (const_cast<uint32_t*> (image.pixels.data ())), &bitmap.ptr)) &&
 		     SUCCEEDED (wic.ptr->CreateStream (&stream.ptr)) &&
-		     SUCCEEDED (stream.ptr->InitializeFromFilename (VST3::StringConvert::toWide (path).c_str (), GENERIC_WRITE)) &&
+		     SUCCEEDED (stream.ptr->InitializeFromFilename (VST3::StringConvert::toWide (path).c_str (),
+		                                                    GENERIC_WRITE)) &&
 		     SUCCEEDED (wic.ptr->CreateEncoder (GUID_ContainerFormatPng, nullptr, &encoder.ptr)) &&
 		     SUCCEEDED (encoder.ptr->Initialize (stream.ptr, WICBitmapEncoderNoCache)) &&
 		     SUCCEEDED (encoder.ptr->CreateNewFrame (&frame.ptr, nullptr)) &&
@@ -93,10 +94,10 @@ std::unique_ptr<HostWindow> HostWindow::create (int width, int height, const Opt
 	AdjustWindowRect (&r, window->style, FALSE);
 	const int x = options.forCapture ? 0 : CW_USEDEFAULT;
 	const int y = options.forCapture ? 0 : CW_USEDEFAULT;
-	window->hwnd = CreateWindowExW (options.forCapture ? WS_EX_TOPMOST : 0, kClassName,
-	                                VST3::StringConvert::toWide (options.title).c_str (), window->style | WS_CLIPCHILDREN,
-	                                x, y, r.right - r.left, r.bottom - r.top, nullptr, nullptr,
-	                                instance, window.get ());
+	const std::wstring title = VST3::StringConvert::toWide (options.title);
+	window->hwnd = CreateWindowExW (options.forCapture ? WS_EX_TOPMOST : 0, kClassName, title.c_str (),
+	                                window->style | WS_CLIPCHILDREN, x, y, r.right - r.left,
+	                                r.bottom - r.top, nullptr, nullptr, instance, window.get ());
 	if (!window->hwnd)
 	{
 		error = "cannot make a window (is there a display?)";

@@ -67,13 +67,8 @@ private:
 };
 
 //------------------------------------------------------------------------
-// UTF-8 to the wide text of Windows' functions and back.
+// UTF-8 as the wide text of Windows' functions.
 inline std::wstring widen (const std::string& text) { return VST3::StringConvert::toWide (text); }
-inline std::string narrow (const wchar_t* text, size_t length)
-{
-	return VST3::StringConvert::fromWide (text, length);
-}
-inline std::string narrow (const std::wstring& text) { return narrow (text.data (), text.size ()); }
 
 //------------------------------------------------------------------------
 // The module-wide objects, made on first use on the UI thread; null when the
