@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -239,6 +240,10 @@ void PresetList::scanFolder (const fs::path& folder, std::vector<std::string>& p
 		entry.readable = result == Presets::ReadResult::kOk;
 		if (!entry.readable)
 			entry.state = ParamState ();
+		// The installers put the factory presets' files into this folder on
+		// Linux: such a copy is already in the menu, as a factory preset.
+		if (entry.readable && path.empty () && isFactoryCopy (entry))
+			continue;
 		list.push_back (std::move (entry));
 	}
 	if (depth >= kMaxDepth)
@@ -249,6 +254,20 @@ void PresetList::scanFolder (const fs::path& folder, std::vector<std::string>& p
 		scanFolder (sub, path, depth + 1);
 		path.pop_back ();
 	}
+}
+
+//------------------------------------------------------------------------
+bool PresetList::isFactoryCopy (const PresetEntry& entry) const
+{
+	for (const PresetEntry& factory : list)
+	{
+		if (!factory.factory || factory.name != entry.name)
+			continue;
+		const ParamState& a = factory.state;
+		const ParamState& b = entry.state;
+		return std::equal (std::begin (a.norm), std::end (a.norm), std::begin (b.norm)) && a.bypass == b.bypass;
+	}
+	return false;
 }
 
 //------------------------------------------------------------------------

@@ -57,8 +57,10 @@ public:
 	PresetList (const FUID& classId, std::function<double (ParamID, double)> toNormalized);
 
 	/** The factory presets, then the user folder scanned anew (subfolders too).
-	    Files of other plug-ins are left out, files that cannot be read are listed
-	    as unreadable. An empty folder path lists the factory presets only. */
+	    Files of other plug-ins are left out, and so are the installed copies of
+	    the factory presets (same name, same values); files that cannot be read
+	    are listed as unreadable. An empty folder path lists the factory presets
+	    only. */
 	void scan (const std::filesystem::path& userFolder);
 
 	const std::vector<PresetEntry>& entries () const { return list; }
@@ -81,6 +83,8 @@ public:
 
 private:
 	void scanFolder (const std::filesystem::path& folder, std::vector<std::string>& path, int depth);
+	/** A file of a factory preset's name holding exactly its values. */
+	bool isFactoryCopy (const PresetEntry& entry) const;
 
 	FUID classId;
 	std::function<double (ParamID, double)> toNormalized;

@@ -135,6 +135,26 @@ TEST_F (PresetListTest, FactoryPresetsNeedNoFilesAndMatchTheBuiltFiles)
 }
 
 //------------------------------------------------------------------------
+// The Linux install copies the factory files into the user folder: they are
+// not listed twice, but a file of a factory name with other values is the
+// user's own.
+TEST_F (PresetListTest, InstalledFactoryFilesAreNotListedTwice)
+{
+	const fs::path built = fs::u8path (std::string (ZELK_PRESET_PATH) + "/Morvane Soft/zelk Phaser");
+	for (const auto& file : fs::directory_iterator (built))
+		fs::copy_file (file.path (), user.path / file.path ().filename ());
+	controller->rescanPresets ();
+	ParamState changed = entry ("Vibrato")->state;
+	changed.norm[kMixId] = 0.5;
+	writeBytes (user.path / "Vibrato.vstpreset", Presets::encode (PlugProcessorUID, changed));
+	const PresetList& list = controller->rescanPresets ();
+	ASSERT_EQ (list.size (), kNumFactoryPresets + 1);
+	EXPECT_FALSE (list.entries ().back ().factory);
+	EXPECT_EQ (list.entries ().back ().name, "Vibrato");
+	EXPECT_EQ (list.entries ().back ().state.norm[kMixId], 0.5);
+}
+
+//------------------------------------------------------------------------
 TEST_F (PresetListTest, BadFilesAreListedAsUnreadableOrLeftOut)
 {
 	ParamState good;
