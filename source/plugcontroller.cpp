@@ -320,6 +320,33 @@ bool PlugController::isPresetModified ()
 }
 
 //------------------------------------------------------------------------
+bool PlugController::adoptMatchingPreset ()
+{
+	if (currentPreset.valid && !isPresetModified ())
+		return false;
+	ParamValue now[kNumParams];
+	for (ParamID id = 0; id < kNumParams; ++id)
+		now[id] = getParamNormalized (id);
+	for (const PresetEntry& entry : presets.entries ())
+	{
+		if (!entry.readable)
+			continue;
+		bool same = true;
+		for (ParamID id = 0; id < kNumParams && same; ++id)
+			same = now[id] == std::clamp (entry.state.normalized (id), 0., 1.);
+		if (!same)
+			continue;
+		currentPreset.valid = true;
+		currentPreset.name = entry.name;
+		currentPreset.factory = entry.factory;
+		currentPreset.file = entry.file;
+		currentPreset.state = entry.state;
+		return true;
+	}
+	return false;
+}
+
+//------------------------------------------------------------------------
 VSTGUI::IController* PlugController::createSubController (VSTGUI::UTF8StringPtr name,
                                                           const VSTGUI::IUIDescription* /*description*/,
                                                           VSTGUI::VST3Editor* /*editor*/)

@@ -122,6 +122,12 @@ public:
 	/** True when a parameter differs from what the current preset stores. */
 	bool isPresetModified ();
 
+	/** When no preset is current, or the current one no longer matches, makes
+	    the first listed preset holding exactly the values now the current one
+	    (a state the host restored or loaded from its own preset menu); false
+	    when none does. */
+	bool adoptMatchingPreset ();
+
 private:
 	/** Asks the processor for its response values; false without a connection. */
 	bool requestResponse ();

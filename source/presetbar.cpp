@@ -344,6 +344,7 @@ PresetBar::PresetBar (Steinberg::Vst::PlugController& controller, const IUIDescr
 	if (editor)
 		editor->addParameterChangeObserver (this, [this] { refresh (); });
 	controller.rescanPresets ();
+	controller.adoptMatchingPreset ();
 }
 
 //------------------------------------------------------------------------
@@ -376,6 +377,9 @@ std::string PresetBar::displayName () const
 //------------------------------------------------------------------------
 void PresetBar::refresh ()
 {
+	// A state from the host (a project, its own preset menu) shows the name
+	// of the preset it equals.
+	controller.adoptMatchingPreset ();
 	menu->invalid ();
 }
 

@@ -5,7 +5,10 @@
 // before replacing and the one before deleting answer Return and Escape.
 #include "bundle.h"
 #include "editorfixture.h"
+#include "paramstate.h"
 #include "presetbar.h"
+
+#include "public.sdk/source/common/memorystream.h"
 
 #include "vstgui/lib/platform/platformfactory.h"
 
@@ -148,6 +151,31 @@ TEST_F (PresetBarTest, KeyboardReachesEveryPartOfTheBar)
 	EXPECT_FALSE (fs::exists (file));
 	EXPECT_EQ (bar->displayName (), "No preset");
 	frame->setFocusView (nullptr);
+}
+
+//------------------------------------------------------------------------
+// A state the host hands over (a project, the host's own preset menu) that
+// equals a preset shows that preset's name; one that equals none, no name.
+TEST_F (PresetBarTest, HostStateShowsTheNameOfThePresetItEquals)
+{
+	OffscreenEditor editor (controller);
+	PresetBar* bar = findBar (editor.frame ());
+	ASSERT_TRUE (bar);
+	const PresetEntry& vibrato = controller->getPresets ().entries ()[4];
+	ASSERT_EQ (vibrato.name, "Vibrato");
+	auto setState = [&] (const ParamState& state) {
+		MemoryStream stream;
+		ASSERT_EQ (state.write (&stream), kResultOk);
+		stream.seek (0, IBStream::kIBSeekSet, nullptr);
+		ASSERT_EQ (controller->setComponentState (&stream), kResultOk);
+		fireUITimers ();
+	};
+	setState (vibrato.state);
+	EXPECT_EQ (bar->displayName (), "Vibrato");
+	ParamState other = vibrato.state;
+	other.norm[kRateId] = 0.01;
+	setState (other);
+	EXPECT_EQ (bar->displayName (), "Vibrato *");
 }
 
 //------------------------------------------------------------------------
