@@ -67,11 +67,9 @@ bool sameTextIgnoringCase (const TChar* a, const TChar* b)
 //------------------------------------------------------------------------
 PlugController::PlugController ()
 : presets (PlugProcessorUID,
-           [this] (ParamID id, double plain) {
-	           // The conversion a host uses for plain values, so the factory
-	           // presets hold the same bytes as their files.
-	           return id == kBypassId ? (plain > 0.5 ? 1. : 0.) : plainParamToNormalized (id, plain);
-           })
+           // The conversion a host uses for plain values, so the factory
+           // presets hold the same bytes as their files.
+           [this] (ParamID id, double plain) { return plainParamToNormalized (id, plain); })
 {
 }
 PlugController::~PlugController () = default;

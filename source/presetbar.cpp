@@ -494,12 +494,21 @@ void PresetBar::focus (CView* view)
 }
 
 //------------------------------------------------------------------------
+bool PresetBar::hasKeyboard () const
+{
+	const CFrame* frame = getFrame ();
+	const CView* view = frame ? frame->getFocusView () : nullptr;
+	return view && (view == menu || view == previous || view == next);
+}
+
+//------------------------------------------------------------------------
 void PresetBar::startSaveAs ()
 {
 	if (mode != Mode::kBrowse)
 		return;
 	const auto& current = controller.getCurrentPreset ();
 	nameEdit->setText (UTF8String (current.valid && !current.factory ? current.name : std::string ()));
+	keyboardInBar = hasKeyboard ();
 	setMode (Mode::kNaming);
 	showStatus ("Enter saves, Escape cancels", false);
 	focus (nameEdit);
@@ -537,7 +546,7 @@ void PresetBar::cancelNaming ()
 	setMode (Mode::kBrowse);
 	if (auto* frame = getFrame ())
 		if (frame->getFocusView () == nameEdit)
-			frame->setFocusView (menu);
+			frame->setFocusView (keyboardInBar ? menu : nullptr);
 }
 
 //------------------------------------------------------------------------
@@ -547,6 +556,7 @@ void PresetBar::startDelete ()
 	if (mode != Mode::kBrowse || !current.valid || current.factory || current.file.empty ())
 		return;
 	question->setText (UTF8String ("Delete \xE2\x80\x9C" + current.name + "\xE2\x80\x9D?"));
+	keyboardInBar = hasKeyboard ();
 	setMode (Mode::kConfirmDelete);
 	focus (no);
 }
@@ -555,10 +565,11 @@ void PresetBar::startDelete ()
 void PresetBar::confirm (bool accepted)
 {
 	const Mode was = mode;
-	// Out of the name field and the question first: their focus goes back
-	// to the menu, so the keyboard stays in the bar.
+	// Out of the name field and the question first. The keyboard stays in
+	// the bar if it was there (on the menu); after the mouse it goes back to
+	// the host, whose shortcuts would otherwise stop at the editor.
 	setMode (Mode::kBrowse);
-	focus (menu);
+	focus (keyboardInBar ? menu : nullptr);
 	if (!accepted)
 		return;
 	if (was == Mode::kNaming || was == Mode::kConfirmOverwrite)

@@ -126,6 +126,8 @@ private:
 	/** The current preset's index in the list, -1 when it is not in it. */
 	int32_t currentIndex () const;
 	void focus (CView* view);
+	/** Whether one of the bar's own controls has the keyboard focus. */
+	bool hasKeyboard () const;
 
 	Steinberg::Vst::PlugController& controller;
 	VST3Editor* editor;
@@ -140,6 +142,7 @@ private:
 	CColor statusColor, problemColor;
 	Mode mode {Mode::kBrowse};
 	std::string pendingName;
+	bool keyboardInBar {false}; // when the name or the question was asked for
 };
 
 } // namespace VSTGUI

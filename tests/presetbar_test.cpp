@@ -150,7 +150,14 @@ TEST_F (PresetBarTest, KeyboardReachesEveryPartOfTheBar)
 	key (editor, VKEY_RETURN);
 	EXPECT_FALSE (fs::exists (file));
 	EXPECT_EQ (bar->displayName (), "No preset");
+
+	// Asked for with the mouse (no control of the bar had the keyboard): the
+	// keyboard goes back to the host afterwards.
 	frame->setFocusView (nullptr);
+	bar->startSaveAs ();
+	EXPECT_EQ (frame->getFocusView (), bar->getNameEdit ());
+	key (editor, VKEY_ESCAPE);
+	EXPECT_EQ (frame->getFocusView (), nullptr);
 }
 
 //------------------------------------------------------------------------
