@@ -6,7 +6,10 @@
 #include "bundle.h"
 #include "editorfixture.h"
 #include "paramstate.h"
+#include "factorypresetvalues.h"
+#include "plugids.h"
 #include "presetbar.h"
+#include "presetfile.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -183,6 +186,45 @@ TEST_F (PresetBarTest, HostStateShowsTheNameOfThePresetItEquals)
 	other.norm[kRateId] = 0.01;
 	setState (other);
 	EXPECT_EQ (bar->displayName (), "Vibrato *");
+}
+
+//------------------------------------------------------------------------
+// The menu as it opens: factory presets, a separator, the user's (a subfolder
+// as a submenu, an unreadable file disabled), a separator, Save as and Delete.
+TEST_F (PresetBarTest, MenuListsSubfoldersAsSubmenus)
+{
+	ParamState state;
+	state.norm[kMixId] = 0.25;
+	fs::create_directories (user / "Live");
+	std::ofstream (user / "Live" / "Set.vstpreset", std::ios::binary)
+	    << Presets::encode (PlugProcessorUID, state);
+	std::ofstream (user / "Broken.vstpreset", std::ios::binary) << "junk";
+
+	OffscreenEditor editor (controller);
+	PresetBar* bar = findBar (editor.frame ());
+	ASSERT_TRUE (bar);
+	editor.frame ()->setFocusView (bar->getMenu ());
+	key (editor, VKEY_RETURN);
+	COptionMenu* menu = bar->getMenu ();
+	ASSERT_TRUE (menu->isPopupOpen ());
+	ASSERT_EQ (menu->getNbEntries (), kNumFactoryPresets + 6);
+	EXPECT_TRUE (menu->getEntry (kNumFactoryPresets)->isSeparator ());
+	CMenuItem* broken = menu->getEntry (kNumFactoryPresets + 1);
+	EXPECT_EQ (broken->getTitle ().getString (), "Broken (unreadable)");
+	EXPECT_FALSE (broken->isEnabled ());
+	COptionMenu* live = menu->getEntry (kNumFactoryPresets + 2)->getSubmenu ();
+	ASSERT_TRUE (live);
+	EXPECT_EQ (menu->getEntry (kNumFactoryPresets + 2)->getTitle ().getString (), "Live");
+	ASSERT_EQ (live->getNbEntries (), 1);
+	EXPECT_EQ (menu->getEntry (kNumFactoryPresets + 4)->getTitle ().getString (), "Save as\xE2\x80\xA6");
+	EXPECT_FALSE (menu->getEntry (kNumFactoryPresets + 5)->isEnabled ()); // Delete: no user preset is current
+	menu->closePopup ();
+
+	CMenuItem* set = live->getEntry (0);
+	set->getAction () (set);
+	EXPECT_EQ (bar->displayName (), "Set");
+	EXPECT_EQ (controller->getParamNormalized (kMixId), 0.25);
+	editor.frame ()->setFocusView (nullptr);
 }
 
 //------------------------------------------------------------------------
