@@ -268,20 +268,16 @@ PresetBar::PresetBar (Steinberg::Vst::PlugController& controller, const IUIDescr
 	}
 	statusColor = dim;
 	problemColor = CColor (0xF0, 0xB0, 0x5A, 0xFF);
-	// Sized by the description when it applies the view's attributes; the
-	// children are laid out for the usual 224-point width.
-	const CCoord width = 224.;
-
-	previous = new PresetBarButton (CRect (0, 0, kButtonWidth, kRowHeight), this, PresetBarButton::kPrevious);
-	next = new PresetBarButton (CRect (width - kButtonWidth, 0, width, kRowHeight), this, PresetBarButton::kNext);
+	// Placed by layout (), once the description gives the bar its size.
+	previous = new PresetBarButton (CRect (), this, PresetBarButton::kPrevious);
+	next = new PresetBarButton (CRect (), this, PresetBarButton::kNext);
 	for (auto* button : {previous, next})
 	{
 		button->setColors (text, back, frameC);
 		addView (button);
 	}
 
-	menu = new PresetMenu (CRect (kButtonWidth + 2, 0, width - kButtonWidth - 2, kRowHeight),
-	                       [this] { rebuildMenu (); }, accent);
+	menu = new PresetMenu (CRect (), [this] { rebuildMenu (); }, accent);
 	menu->setFont (valueFont);
 	menu->setFontColor (text);
 	menu->setBackColor (back);
@@ -297,7 +293,7 @@ PresetBar::PresetBar (Steinberg::Vst::PlugController& controller, const IUIDescr
 	});
 	addView (menu);
 
-	nameEdit = new PresetNameEdit (menu->getViewSize (), *this);
+	nameEdit = new PresetNameEdit (CRect (), *this);
 	nameEdit->setFont (valueFont);
 	nameEdit->setFontColor (text);
 	nameEdit->setBackColor (back);
@@ -309,7 +305,7 @@ PresetBar::PresetBar (Steinberg::Vst::PlugController& controller, const IUIDescr
 	nameEdit->setVisible (false);
 	addView (nameEdit);
 
-	question = new CTextLabel (CRect (0, 0, width - 84, kRowHeight));
+	question = new CTextLabel (CRect ());
 	question->setFont (valueFont);
 	question->setFontColor (text);
 	question->setStyle (kNoFrame);
@@ -320,8 +316,8 @@ PresetBar::PresetBar (Steinberg::Vst::PlugController& controller, const IUIDescr
 	question->setMouseEnabled (false);
 	addView (question);
 
-	yes = new PresetBarButton (CRect (width - 82, 2, width - 42, kRowHeight - 2), this, PresetBarButton::kText, "Yes");
-	no = new PresetBarButton (CRect (width - 40, 2, width, kRowHeight - 2), this, PresetBarButton::kText, "No");
+	yes = new PresetBarButton (CRect (), this, PresetBarButton::kText, "Yes");
+	no = new PresetBarButton (CRect (), this, PresetBarButton::kText, "No");
 	for (auto* button : {yes, no})
 	{
 		button->setColors (text, back, frameC);
@@ -331,7 +327,7 @@ PresetBar::PresetBar (Steinberg::Vst::PlugController& controller, const IUIDescr
 		addView (button);
 	}
 
-	status = new CTextLabel (CRect (0, kRowHeight + 2, width, kRowHeight + 18));
+	status = new CTextLabel (CRect ());
 	status->setFont (smallFont);
 	status->setFontColor (statusColor);
 	status->setStyle (kNoFrame);
@@ -340,11 +336,37 @@ PresetBar::PresetBar (Steinberg::Vst::PlugController& controller, const IUIDescr
 	status->setMouseEnabled (false);
 	status->setVisible (false);
 	addView (status);
+	layout ();
 
 	if (editor)
 		editor->addParameterChangeObserver (this, [this] { refresh (); });
 	controller.rescanPresets ();
 	controller.adoptMatchingPreset ();
+}
+
+//------------------------------------------------------------------------
+void PresetBar::layout ()
+{
+	// The top row: the buttons at the ends, the name between them; the
+	// question and its buttons take the same row. The status line below.
+	const CCoord width = getWidth ();
+	previous->setViewSize (CRect (0, 0, kButtonWidth, kRowHeight), false);
+	next->setViewSize (CRect (width - kButtonWidth, 0, width, kRowHeight), false);
+	menu->setViewSize (CRect (kButtonWidth + 2, 0, width - kButtonWidth - 2, kRowHeight), false);
+	nameEdit->setViewSize (menu->getViewSize (), false);
+	question->setViewSize (CRect (0, 0, width - 84, kRowHeight), false);
+	yes->setViewSize (CRect (width - 82, 2, width - 42, kRowHeight - 2), false);
+	no->setViewSize (CRect (width - 40, 2, width, kRowHeight - 2), false);
+	status->setViewSize (CRect (0, kRowHeight + 2, width, kRowHeight + 18), false);
+	invalid ();
+}
+
+//------------------------------------------------------------------------
+void PresetBar::setViewSize (const CRect& rect, bool invalidate)
+{
+	CViewContainer::setViewSize (rect, invalidate);
+	if (menu)
+		layout ();
 }
 
 //------------------------------------------------------------------------

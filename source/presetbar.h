@@ -107,6 +107,8 @@ public:
 	void valueChanged (CControl* control) override;
 
 	bool removed (CView* parent) override;
+	/** Lays the controls out anew for the width. */
+	void setViewSize (const CRect& rect, bool invalid = true) override;
 
 	/** The field's key handling: Return or Enter submits the name, Escape
 	    cancels; losing the focus elsewhere cancels too. */
@@ -117,6 +119,7 @@ protected:
 	void beforeDelete () override;
 
 private:
+	void layout ();
 	/** Fills the menu from the preset list, scanned anew. */
 	void rebuildMenu ();
 	void refresh ();
