@@ -6,6 +6,8 @@
 
 #include "paramids.h"
 #include "plugaboutcontroller.h"
+#include "plugids.h"
+#include "presetbar.h"
 #include "paramstate.h"
 #include "responsefeed.h"
 #include "zelkrangeparameter.h"
@@ -63,7 +65,13 @@ bool sameTextIgnoringCase (const TChar* a, const TChar* b)
 } // namespace
 
 //------------------------------------------------------------------------
-PlugController::PlugController () = default;
+PlugController::PlugController ()
+: presets (PlugProcessorUID,
+           // The conversion a host uses for plain values, so the factory
+           // presets hold the same bytes as their files.
+           [this] (ParamID id, double plain) { return plainParamToNormalized (id, plain); })
+{
+}
 PlugController::~PlugController () = default;
 
 //------------------------------------------------------------------------
@@ -205,6 +213,135 @@ VSTGUI::CView* PlugController::verifyView (VSTGUI::CView* view, const VSTGUI::UI
 		responseFeed->addView (display);
 	}
 	return view;
+}
+
+//------------------------------------------------------------------------
+VSTGUI::CView* PlugController::createCustomView (VSTGUI::UTF8StringPtr name,
+                                                 const VSTGUI::UIAttributes& /*attributes*/,
+                                                 const VSTGUI::IUIDescription* description,
+                                                 VSTGUI::VST3Editor* editor)
+{
+	if (name && std::strcmp (name, "PresetBar") == 0)
+		return new VSTGUI::PresetBar (*this, description, editor);
+	return nullptr;
+}
+
+//------------------------------------------------------------------------
+PresetList& PlugController::rescanPresets ()
+{
+	if (userFolder.empty ())
+		userFolder = userPresetFolder ();
+	presets.scan (userFolder);
+	return presets;
+}
+
+//------------------------------------------------------------------------
+ParamState PlugController::currentState ()
+{
+	ParamState state;
+	for (ParamID id = 0; id < kNumParams; ++id)
+		state.setNormalized (id, getParamNormalized (id));
+	return state;
+}
+
+//------------------------------------------------------------------------
+bool PlugController::loadPreset (const PresetEntry& entry)
+{
+	if (!entry.readable)
+		return false;
+	FUnknownPtr<IComponentHandler2> groups (getComponentHandler ());
+	if (groups)
+		groups->startGroupEdit ();
+	for (ParamID id = 0; id < kNumParams; ++id)
+	{
+		// What the parameter will hold: setParamNormalized clamps to [0, 1].
+		const ParamValue value = std::clamp (entry.state.normalized (id), 0., 1.);
+		if (getParamNormalized (id) == value)
+			continue;
+		beginEdit (id);
+		setParamNormalized (id, value);
+		performEdit (id, getParamNormalized (id));
+		endEdit (id);
+	}
+	if (groups)
+		groups->finishGroupEdit ();
+	currentPreset.valid = true;
+	currentPreset.name = entry.name;
+	currentPreset.factory = entry.factory;
+	currentPreset.file = entry.file;
+	currentPreset.state = entry.state;
+	return true;
+}
+
+//------------------------------------------------------------------------
+bool PlugController::savePreset (const std::string& name)
+{
+	if (userFolder.empty ())
+		userFolder = userPresetFolder ();
+	if (userFolder.empty ())
+		return false;
+	const ParamState state = currentState ();
+	const std::filesystem::path file = PresetList::fileFor (userFolder, name);
+	if (!presets.save (file, state))
+		return false;
+	currentPreset.valid = true;
+	currentPreset.name = name;
+	currentPreset.factory = false;
+	currentPreset.file = file;
+	currentPreset.state = state;
+	return true;
+}
+
+//------------------------------------------------------------------------
+bool PlugController::deletePreset (const PresetEntry& entry)
+{
+	if (entry.factory || entry.file.empty ())
+		return false;
+	std::error_code ec;
+	if (!std::filesystem::remove (entry.file, ec) || ec)
+		return false;
+	// The values stay as they are; they now belong to no preset.
+	if (currentPreset.valid && !currentPreset.factory && currentPreset.file == entry.file)
+		currentPreset = CurrentPreset ();
+	return true;
+}
+
+//------------------------------------------------------------------------
+bool PlugController::isPresetModified ()
+{
+	if (!currentPreset.valid)
+		return false;
+	for (ParamID id = 0; id < kNumParams; ++id)
+		if (getParamNormalized (id) != std::clamp (currentPreset.state.normalized (id), 0., 1.))
+			return true;
+	return false;
+}
+
+//------------------------------------------------------------------------
+bool PlugController::adoptMatchingPreset ()
+{
+	if (currentPreset.valid && !isPresetModified ())
+		return false;
+	ParamValue now[kNumParams];
+	for (ParamID id = 0; id < kNumParams; ++id)
+		now[id] = getParamNormalized (id);
+	for (const PresetEntry& entry : presets.entries ())
+	{
+		if (!entry.readable)
+			continue;
+		bool same = true;
+		for (ParamID id = 0; id < kNumParams && same; ++id)
+			same = now[id] == std::clamp (entry.state.normalized (id), 0., 1.);
+		if (!same)
+			continue;
+		currentPreset.valid = true;
+		currentPreset.name = entry.name;
+		currentPreset.factory = entry.factory;
+		currentPreset.file = entry.file;
+		currentPreset.state = entry.state;
+		return true;
+	}
+	return false;
 }
 
 //------------------------------------------------------------------------

@@ -5,11 +5,16 @@
 //------------------------------------------------------------------------
 #pragma once
 
+#include "paramstate.h"
+#include "presetlist.h"
+
 #include "vstgui/plugin-bindings/vst3editor.h"
 
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
+#include <filesystem>
 #include <memory>
+#include <string>
 
 namespace Steinberg {
 namespace Vst {
@@ -64,6 +69,11 @@ public:
 	                                          const VSTGUI::IUIDescription* description,
 	                                          VSTGUI::VST3Editor* editor) override;
 
+	/** The preset bar for "PresetBar", with the description's fonts and colours. */
+	VSTGUI::CView* createCustomView (VSTGUI::UTF8StringPtr name, const VSTGUI::UIAttributes& attributes,
+	                                 const VSTGUI::IUIDescription* description,
+	                                 VSTGUI::VST3Editor* editor) override;
+
 	/** Hands every response display of an editor to the feed. */
 	VSTGUI::CView* verifyView (VSTGUI::CView* view, const VSTGUI::UIAttributes& attributes,
 	                           const VSTGUI::IUIDescription* description,
@@ -72,11 +82,60 @@ public:
 	/** The feed of the response displays; made with the first display. */
 	PhaserResponseFeed* getResponseFeed () const { return responseFeed.get (); }
 
+	//--- Presets (the editor's preset bar; user-interface thread only) --
+	/** The preset loaded or saved last through the editor, and what it holds.
+	    It outlives the editors, so a reopened editor shows it again. */
+	struct CurrentPreset
+	{
+		bool valid = false;
+		std::string name;
+		bool factory = false;
+		std::filesystem::path file; // a user preset's file
+		ParamState state;
+	};
+	const CurrentPreset& getCurrentPreset () const { return currentPreset; }
+
+	/** The folder user presets are listed from and saved to; by default the
+	    platform's per-user preset folder of this plug-in. */
+	void setUserPresetFolder (const std::filesystem::path& folder) { userFolder = folder; }
+
+	/** The preset list, scanned anew from the user folder. */
+	PresetList& rescanPresets ();
+	PresetList& getPresets () { return presets; }
+	const std::filesystem::path& getUserPresetFolder () const { return userFolder; }
+
+	/** The parameters now, as the processor's state would hold them. */
+	ParamState currentState ();
+
+	/** Loads a readable entry: each parameter that changes goes to the host as
+	    one complete edit (begin, perform, end), inside one group edit where the
+	    host offers it. The processor follows through the host. */
+	bool loadPreset (const PresetEntry& entry);
+
+	/** Saves the parameters now as a user preset of this name (checked by the
+	    caller) and makes it the current one. */
+	bool savePreset (const std::string& name);
+
+	/** Deletes a user preset's file; when it was the current one, no preset is current. */
+	bool deletePreset (const PresetEntry& entry);
+
+	/** True when a parameter differs from what the current preset stores. */
+	bool isPresetModified ();
+
+	/** When no preset is current, or the current one no longer matches, makes
+	    the first listed preset holding exactly the values now the current one
+	    (a state the host restored or loaded from its own preset menu); false
+	    when none does. */
+	bool adoptMatchingPreset ();
+
 private:
 	/** Asks the processor for its response values; false without a connection. */
 	bool requestResponse ();
 
 	std::unique_ptr<PhaserResponseFeed> responseFeed;
+	PresetList presets;
+	std::filesystem::path userFolder;
+	CurrentPreset currentPreset;
 };
 
 } // namespace Vst

@@ -724,7 +724,8 @@ protected:
 		for (uint32_t i = 0; i < container->getNbViews (); ++i)
 		{
 			CView* view = container->getView (i);
-			if (auto* box = dynamic_cast<CTextEdit*> (view))
+			auto* box = dynamic_cast<CTextEdit*> (view);
+			if (box && box->getTag () != -1) // the preset bar's name field is no value box
 				boxes[static_cast<ParamID> (box->getTag ())] = box;
 			else if (auto* inner = view->asViewContainer ())
 				findBoxes (inner, boxes);

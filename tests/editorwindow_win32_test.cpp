@@ -22,9 +22,12 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -546,6 +549,51 @@ TEST_F (EditorWindowTest, ValueBoxKeySequencesCommitWhatAMusicianExpects)
 		}
 	}
 	start ();
+}
+
+//------------------------------------------------------------------------
+// The preset bar in the header: the step buttons load presets as edits and
+// wrap round; "Save as…" from the menu takes a typed name and writes the
+// preset into Documents\VST3 Presets\<vendor>\<plug-in>\.
+TEST_F (EditorWindowTest, PresetBarStepsAndSavesIntoTheDocumentsFolder)
+{
+	const double barLeft = 232, barTop = 12, barWidth = 224, row = 28;
+	PWSTR documents = nullptr;
+	ASSERT_EQ (SHGetKnownFolderPath (FOLDERID_Documents, 0, nullptr, &documents), S_OK);
+	const std::filesystem::path folder =
+	    std::filesystem::path (documents) / L"VST3 Presets" / L"Morvane Soft" / L"zelk Phaser";
+	CoTaskMemFree (documents);
+	const std::filesystem::path file = folder / L"win.vstpreset";
+	std::error_code ec;
+	std::filesystem::remove (file, ec);
+
+	click (barLeft + barWidth - 13, barTop + row / 2); // next: the first preset, "Slow Wide Sweep"
+	ASSERT_TRUE (waitForGestureEnd ());
+	host->runFor (100ms);
+	EXPECT_EQ (value (2), 1.0);  // Depth 100 %
+	EXPECT_EQ (value (6), 1.0);  // Mix 100 %
+	click (barLeft + 13, barTop + row / 2); // previous: round to the last, "Subtle Swirl"
+	host->runFor (200ms);
+	EXPECT_NEAR (value (2), 0.4, 1e-12);
+	EXPECT_NEAR (value (6), 0.5, 1e-12);
+
+	// The menu's "Save as…": below the eight factory presets and a separator
+	// (no other presets of the user's are there).
+	ASSERT_FALSE (std::filesystem::exists (folder) && !std::filesystem::is_empty (folder))
+	    << "presets in " << folder.u8string () << " move the menu's rows";
+	click ((barLeft + barWidth / 2), barTop + row / 2);
+	host->runFor (100ms);
+	click (barLeft + 60, barTop + row + 3 + 8 * 20 + 7 + 10);
+	host->runFor (100ms);
+	for (WORD key : {WORD ('W'), WORD ('I'), WORD ('N'), WORD (VK_RETURN)})
+	{
+		sendKey (key, true);
+		sendKey (key, false);
+		host->runFor (20ms);
+	}
+	host->runFor (200ms);
+	EXPECT_TRUE (std::filesystem::exists (file)) << file.u8string ();
+	std::filesystem::remove (file, ec);
 }
 
 } // namespace

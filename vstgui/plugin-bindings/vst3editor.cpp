@@ -19,6 +19,7 @@
 #include "pluginterfaces/base/ustring.h"
 #include "pluginterfaces/vst/ivstcontextmenu.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -577,6 +578,31 @@ void VST3Editor::onParametersChanged ()
 		if (it != bindings.end ())
 			updateControls (id, it->second);
 	}
+	if (changed.empty ())
+		return;
+	// An observer may remove itself, or another, while it runs.
+	const auto observers = parameterObservers;
+	for (const auto& observer : observers)
+	{
+		const bool stillThere = std::any_of (parameterObservers.begin (), parameterObservers.end (),
+		                                     [&] (const auto& o) { return o.first == observer.first; });
+		if (stillThere)
+			observer.second ();
+	}
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::addParameterChangeObserver (const void* owner, std::function<void ()> f)
+{
+	parameterObservers.emplace_back (owner, std::move (f));
+}
+
+//------------------------------------------------------------------------
+void VST3Editor::removeParameterChangeObserver (const void* owner)
+{
+	parameterObservers.erase (std::remove_if (parameterObservers.begin (), parameterObservers.end (),
+	                                          [owner] (const auto& o) { return o.first == owner; }),
+	                          parameterObservers.end ());
 }
 
 //------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -139,6 +140,12 @@ public:
 	CMouseEventResult onMouseDown (CFrame* frame, const CPoint& where,
 	                               const CButtonState& buttons) override;
 
+	/** f runs on the UI thread whenever bound parameters changed, after their
+	    controls followed: for views that show something made of several
+	    parameters. Removed by owner, which must happen before f's objects go. */
+	void addParameterChangeObserver (const void* owner, std::function<void ()> f);
+	void removeParameterChangeObserver (const void* owner);
+
 	/** The parameter of the bound control at where (frame coordinates), or
 	    the delegate's answer. */
 	bool findParameter (const CPoint& where, Steinberg::Vst::ParamID& id);
@@ -202,6 +209,7 @@ private:
 	    editor would put it. */
 	CControl* typedControl {nullptr};
 	Steinberg::Vst::ParamValue typedNormalized {0.};
+	std::vector<std::pair<const void*, std::function<void ()>>> parameterObservers;
 	CPoint size; // points
 	CPoint minSize;
 	CPoint maxSize;
