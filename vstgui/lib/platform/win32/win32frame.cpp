@@ -62,7 +62,10 @@ unsigned char virtualKey (WPARAM key, LPARAM flags)
 		case VK_SNAPSHOT: return VKEY_SNAPSHOT;
 		case VK_INSERT: return VKEY_INSERT;
 		case VK_DELETE: return VKEY_DELETE;
-		default: return 0;
+		default:
+			if (key >= VK_F1 && key <= VK_F12)
+				return static_cast<unsigned char> (VKEY_F1 + (key - VK_F1));
+			return 0;
 	}
 }
 
@@ -548,13 +551,16 @@ LRESULT Win32Frame::handleMessage (UINT message, WPARAM wParam, LPARAM lParam)
 		{
 			// A dialog-based host keeps Tab, Return, Escape and the arrows for
 			// its own navigation unless the focused child asks for them: the
-			// editor asks while a text is being edited, and then leaves Tab
-			// to the dialog, so it moves on (and the text is committed). The
-			// rest of the time the host's keys stay the host's.
+			// editor asks while one of its views has the keyboard (a control
+			// the arrows move, a text being edited), and leaves Tab to the
+			// dialog when no other view of its own is there to go to, so the
+			// dialog moves on (and a text is committed). The rest of the time
+			// the host's keys stay the host's.
 			if (!callback->platformWantsAllKeys ())
 				return 0;
 			const auto* msg = reinterpret_cast<const MSG*> (lParam);
-			if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_TAB)
+			if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_TAB &&
+			    !callback->platformWantsTab ())
 				return DLGC_WANTCHARS | DLGC_WANTARROWS;
 			return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
 		}
