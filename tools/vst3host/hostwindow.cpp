@@ -65,7 +65,8 @@ std::unique_ptr<HostWindow> HostWindow::create (int width, int height, const Opt
 	window->win = xcb_generate_id (window->conn);
 	const uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
 	const uint32_t values[] = {window->screen->black_pixel, options.overrideRedirect ? 1u : 0u,
-	                           XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+	                           XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+	                               XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
 	xcb_create_window (window->conn, XCB_COPY_FROM_PARENT, window->win, window->screen->root, 0, 0,
 	                   static_cast<uint16_t> (window->w), static_cast<uint16_t> (window->h), 0,
 	                   XCB_WINDOW_CLASS_INPUT_OUTPUT, window->screen->root_visual, mask, values);
@@ -173,6 +174,9 @@ bool HostWindow::dispatchEvents ()
 				}
 				break;
 			}
+			case XCB_KEY_PRESS:
+				keys.push_back (reinterpret_cast<xcb_key_press_event_t*> (event)->detail);
+				break;
 			case XCB_CREATE_NOTIFY:
 			{
 				auto* create = reinterpret_cast<xcb_create_notify_event_t*> (event);

@@ -76,6 +76,11 @@ public:
 	/** A size the user gave the window since the last call, if any. */
 	bool takeUserResize (int& width, int& height);
 
+	/** The key codes of the key presses the window received (its shortcuts:
+	    what a plug-in's editor sends on), oldest first. */
+	const std::vector<uint8_t>& keysReceived () const { return keys; }
+	void clearKeysReceived () { keys.clear (); }
+
 	/** XEmbed embedding: why the child was refused (empty: it was not),
 	    the child embedded, the focus requests answered. */
 	const std::string& embedError () const { return refusal; }
@@ -117,6 +122,7 @@ private:
 	xcb_window_t client {0};
 	std::string refusal;
 	int focusRequests {0};
+	std::vector<uint8_t> keys;
 };
 
 } // namespace vst3host

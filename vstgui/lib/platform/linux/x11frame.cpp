@@ -377,8 +377,10 @@ void Frame::releaseFocus ()
 	std::free (focus);
 	if (!ours)
 		return;
+	// No window had it (the keys went nowhere): the host's window takes them.
+	const xcb_window_t to = focusBefore != XCB_NONE ? focusBefore : parentWindow;
 	if (auto* error = xcb_request_check (
-	        connection, xcb_set_input_focus_checked (connection, XCB_INPUT_FOCUS_PARENT, focusBefore, lastUserTime)))
+	        connection, xcb_set_input_focus_checked (connection, XCB_INPUT_FOCUS_PARENT, to, lastUserTime)))
 		std::free (error);
 }
 
