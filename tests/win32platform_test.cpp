@@ -391,6 +391,7 @@ protected:
 		ASSERT_TRUE (pumpUntil ([this] { return probe->draws > 0 && !GetUpdateRect (child, nullptr, FALSE); },
 		                        std::chrono::seconds (10)));
 		hostKeys ().clear ();
+		hostCommands ().clear ();
 	}
 
 	void TearDown () override
