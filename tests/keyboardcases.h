@@ -107,5 +107,8 @@ inline std::vector<KeyboardCase> keyboardCases ()
 	    {"Escape gives the keyboard back: the next Up is the host's", kDepth,
 	     {{K::kEscape}, {K::kUp}},
 	     kDepth, 0.5, 0, true},
+	    {"after Escape Space is the host's too (its transport)", kDepth,
+	     {{K::kEscape}, {K::kSpace}},
+	     kBypass, 0., 0, true},
 	};
 }

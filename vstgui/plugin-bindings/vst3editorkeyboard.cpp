@@ -30,10 +30,13 @@ void VST3Editor::setUpKeyboard ()
 int32_t VST3Editor::KeyboardHook::onKeyDown (const VstKeyCode& code, CFrame* frame)
 {
 	const bool space = code.virt == VKEY_SPACE || (code.virt == 0 && code.character == ' ');
-	if (!space || code.modifier != 0)
+	if (!space || code.modifier != 0 || !frame)
 		return -1;
-	// In a value box a space is typed.
-	if (frame && FocusNavigation::isEditingText (frame->getFocusView ()))
+	// Only while the editor has the keyboard (a click or Tab gave a view of
+	// it the focus): before that, and after Escape, Space is the host's (its
+	// transport). In a value box a space is typed.
+	CView* focus = frame->getFocusView ();
+	if (!focus || FocusNavigation::isEditingText (focus))
 		return -1;
 	return toggleBypass () ? 1 : -1;
 }

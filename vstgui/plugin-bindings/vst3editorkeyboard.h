@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
-// The editor's keys that act anywhere in it, whatever has the focus: Space
-// toggles the host's bypass parameter (the one flagged kIsBypass) as one
-// edit, unless a text is being edited. The frame does the rest of the
+// The editor's keys that act anywhere in it, whatever view has the focus:
+// Space toggles the host's bypass parameter (the one flagged kIsBypass) as
+// one edit while a view of the editor has the keyboard, unless a text is
+// being edited. The frame does the rest of the
 // keyboard (Tab order, the focused control's keys, the focus ring).
 //------------------------------------------------------------------------
 #pragma once

@@ -412,7 +412,13 @@ Win32Frame::KeyResult Win32Frame::keyEvent (UINT message, WPARAM wParam, LPARAM 
 		else if (ctrlAlone && wParam >= '0' && wParam <= '9')
 			key.character = static_cast<int32_t> (wParam);
 		else if (MapVirtualKeyW (static_cast<UINT> (wParam), MAPVK_VK_TO_CHAR) != 0)
-			return KeyResult::kIgnored; // its character follows as WM_CHAR
+		{
+			// Its character follows as WM_CHAR; should nobody use that, the
+			// key-down goes on to the host with it.
+			if (down)
+				pendingKeyDown = {message, wParam, lParam};
+			return KeyResult::kIgnored;
+		}
 		else
 			return KeyResult::kUnused; // a function key and the like
 	}
@@ -533,20 +539,45 @@ LRESULT Win32Frame::handleMessage (UINT message, WPARAM wParam, LPARAM lParam)
 		case WM_SYSKEYUP:
 		case WM_CHAR:
 		case WM_SYSCHAR:
-			switch (keyEvent (message, wParam, lParam))
+		{
+			const bool character = message == WM_CHAR || message == WM_SYSCHAR;
+			const KeyResult result = keyEvent (message, wParam, lParam);
+			HWND parent = GetParent (window);
+			switch (result)
 			{
 				case KeyResult::kUsed:
+					if (character)
+						pendingKeyDown = {};
 					return 0;
 				case KeyResult::kUnused:
 					// The host's own keys (its transport, its shortcuts) keep
-					// working while the editor has the focus.
-					if (HWND parent = GetParent (window))
-						return SendMessageW (parent, message, wParam, lParam);
-					break;
+					// working while the editor has the focus. A character
+					// nobody used brings its key-down along first: hosts take
+					// their shortcuts from key-downs.
+					if (!parent)
+						break;
+					if (character && pendingKeyDown.message)
+					{
+						SendMessageW (parent, pendingKeyDown.message, pendingKeyDown.key, pendingKeyDown.flags);
+						keysSentOn.push_back (pendingKeyDown.key);
+						pendingKeyDown = {};
+					}
+					return SendMessageW (parent, message, wParam, lParam);
 				case KeyResult::kIgnored:
+				{
+					// The key-up of a key that went on to the host goes there too.
+					auto sent = std::find (keysSentOn.begin (), keysSentOn.end (), wParam);
+					if ((message == WM_KEYUP || message == WM_SYSKEYUP) && sent != keysSentOn.end ())
+					{
+						keysSentOn.erase (sent);
+						if (parent)
+							return SendMessageW (parent, message, wParam, lParam);
+					}
 					break;
+				}
 			}
 			break;
+		}
 		case WM_GETDLGCODE:
 		{
 			// A dialog-based host keeps Tab, Return, Escape and the arrows for
