@@ -350,8 +350,11 @@ CMouseEventResult CFrame::platformOnMouseDown (CPoint& where, const CButtonState
 				break;
 			}
 	}
-	if (clicked && clicked != focusView && FocusNavigation::takesFocusOnClick (clicked))
-		setFocusView (clicked);
+	if (clicked)
+	{
+		if (clicked != focusView && FocusNavigation::takesFocusOnClick (clicked))
+			setFocusView (clicked);
+	}
 	// A click outside the focus view ends its editing.
 	else if (focusView)
 	{

@@ -654,13 +654,14 @@ void Frame::onKey (const xcb_key_press_event_t* event, bool down)
 			return;
 		}
 	}
-	auto guard = shared (this);
 	bool used = false;
 	VstKeyCode keyCode;
 	if (keyboard && keyboard->translate (event->detail, event->state, keyCode))
 		used = down ? callback->platformOnKeyDown (keyCode) : callback->platformOnKeyUp (keyCode);
+	// The owner closed the frame from inside the key: only the guard of
+	// handleEventsAndRedraw holds it still.
 	if (!connection || getNbReference () <= 1)
-		return; // closed from inside the key
+		return;
 	// The release of a key the editor used is the editor's too.
 	auto held = std::find (usedKeys.begin (), usedKeys.end (), event->detail);
 	if (down && used && held == usedKeys.end ())
