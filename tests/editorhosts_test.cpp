@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built bundle's editor in the ways Linux hosts embed it and the things
 // they do to it, one case each: a strict XEmbed embedder (the SDK reference
-// host's sequence; the keyboard in it) and a host that sends nothing; a window destroyed before
+// host's sequence; the keyboard in it), one that hands its keys to the
+// editor, and a host that sends nothing; a window destroyed before
 // removed (); removed () then attached () again; size changes before and
 // after attached (); the module released with the view still attached; two
 // editors on one run loop; a host that stops running its loop; an idle editor
@@ -199,6 +200,39 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     };
 		     EXPECT_TRUE (host->runLoop ().runUntil ([&] { return received (f5); }, 3s)) << "F5 did not reach the host";
 		     EXPECT_FALSE (received (up)) << "the host got a key the editor used";
+	     }},
+	    {"XEmbed embedder that hands every key to its client, sent-back ones too",
+	     [&] {
+		     auto module = loadModule ();
+		     EditorHost::Options options;
+		     options.xembed = true;
+		     options.forwardKeys = true;
+		     auto host = openEditor (*module, options);
+		     ASSERT_TRUE (host);
+		     auto& window = host->window ();
+		     ASSERT_TRUE (shown (*host));
+		     // The host keeps the keyboard; the editor has no focus, and the
+		     // pointer is away from it (keys would go to the window under it).
+		     input.moveTo (1500, 1200);
+		     xcb_set_input_focus (input.connection (), XCB_INPUT_FOCUS_PARENT, window.window (),
+		                          XCB_CURRENT_TIME);
+		     input.sync ();
+		     host->runLoop ().runFor (100ms);
+		     window.clearKeysReceived ();
+		     const uint32_t kF5 = 0xffc2;
+		     const uint8_t f5 = uint8_t (input.keycode (kF5));
+		     input.keyDown (kF5);
+		     input.keyUp (kF5);
+		     input.sync ();
+		     auto count = [&] {
+			     const auto& keys = window.keysReceived ();
+			     return std::count (keys.begin (), keys.end (), f5);
+		     };
+		     // Typed, handed to the editor, sent back once; the host hands
+		     // that on again, and the editor knows it: no more.
+		     EXPECT_TRUE (host->runLoop ().runUntil ([&] { return count () >= 2; }, 3s));
+		     host->runLoop ().runFor (300ms);
+		     EXPECT_EQ (count (), 2);
 	     }},
 	    {"host that sends nothing",
 	     [&] {

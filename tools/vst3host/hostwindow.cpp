@@ -85,6 +85,7 @@ std::unique_ptr<HostWindow> HostWindow::create (int width, int height, const Opt
 		                     8, static_cast<uint32_t> (options.title.size ()), options.title.data ());
 	window->setSizeHints (window->w, window->h);
 	window->xembed = options.xembed;
+	window->forwardKeys = options.xembed && options.forwardKeys;
 	window->xembedAtom = internAtom (window->conn, "_XEMBED");
 	window->xembedInfoAtom = internAtom (window->conn, "_XEMBED_INFO");
 	xcb_flush (window->conn);
@@ -175,8 +176,24 @@ bool HostWindow::dispatchEvents ()
 				break;
 			}
 			case XCB_KEY_PRESS:
-				keys.push_back (reinterpret_cast<xcb_key_press_event_t*> (event)->detail);
+			case XCB_KEY_RELEASE:
+			{
+				auto* key = reinterpret_cast<xcb_key_press_event_t*> (event);
+				if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
+					keys.push_back (key->detail);
+				if (forwardKeys && client)
+				{
+					xcb_key_press_event_t copy = *key;
+					copy.response_type = event->response_type & 0x7f;
+					copy.event = client;
+					copy.child = XCB_NONE;
+					const uint32_t mask = copy.response_type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
+					                                                          : XCB_EVENT_MASK_KEY_RELEASE;
+					xcb_send_event (conn, 0, client, mask, reinterpret_cast<const char*> (&copy));
+					xcb_flush (conn);
+				}
 				break;
+			}
 			case XCB_CREATE_NOTIFY:
 			{
 				auto* create = reinterpret_cast<xcb_create_notify_event_t*> (event);

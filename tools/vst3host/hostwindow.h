@@ -46,6 +46,10 @@ public:
 		    XEMBED_FOCUS_IN; XEMBED_REQUEST_FOCUS is answered with
 		    XEMBED_FOCUS_IN. Without it the host sends nothing, as most do. */
 		bool xembed = false;
+		/** With xembed: every key event the window gets is sent on to the
+		    embedded window, as GTK's socket does for its plug, whatever it
+		    is (a key the client sent back to the host included). */
+		bool forwardKeys = false;
 	};
 
 	/** Connects to the display in $DISPLAY and makes an unmapped window. */
@@ -117,6 +121,7 @@ private:
 	bool closeRequest {false};
 	xcb_generic_event_t* held {nullptr}; // taken by hasQueuedEvents
 	bool xembed {false};
+	bool forwardKeys {false};
 	xcb_atom_t xembedAtom {0};
 	xcb_atom_t xembedInfoAtom {0};
 	xcb_window_t client {0};
