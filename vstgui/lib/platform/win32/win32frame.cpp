@@ -559,7 +559,14 @@ LRESULT Win32Frame::handleMessage (UINT message, WPARAM wParam, LPARAM lParam)
 					if (character && pendingKeyDown.message)
 					{
 						SendMessageW (parent, pendingKeyDown.message, pendingKeyDown.key, pendingKeyDown.flags);
-						keysSentOn.push_back (pendingKeyDown.key);
+						// Once per key, however often it repeats; a key-up
+						// that went elsewhere leaves its entry, so few are kept.
+						if (std::find (keysSentOn.begin (), keysSentOn.end (), pendingKeyDown.key) == keysSentOn.end ())
+						{
+							if (keysSentOn.size () >= 16)
+								keysSentOn.erase (keysSentOn.begin ());
+							keysSentOn.push_back (pendingKeyDown.key);
+						}
 						pendingKeyDown = {};
 					}
 					return SendMessageW (parent, message, wParam, lParam);
