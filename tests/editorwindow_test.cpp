@@ -4,7 +4,8 @@
 // recording the edits) and driven with XTest as a person would: knob and
 // slider gestures, the default-value click, the about box, the slider's
 // grab-or-jump click, the value boxes' keys, the keyboard control of the
-// whole editor, and zelk-host's own editor and snapshot commands.
+// whole editor and its focus ring, and zelk-host's own editor and snapshot
+// commands.
 // Where controls lie is read from the bundle's plug.uidesc.
 #include "bundle.h"
 #include "keyboardcases.h"
@@ -818,4 +819,30 @@ TEST_F (EditorWindowTest, KeyboardSequencesFromTheTable)
 		const bool hostGotLast = std::find (received.begin (), received.end (), last) != received.end ();
 		EXPECT_EQ (hostGotLast, c.hostGetsLastKey);
 	}
+}
+
+//------------------------------------------------------------------------
+// The focus ring in the real window: none after a click alone, the panel's
+// accent colour (plug.uidesc's "accent", #4FD6C8) just outside the knob once
+// a key is used, gone again at the next click.
+TEST_F (EditorWindowTest, FocusRingShowsOnlyWhileKeysAreUsed)
+{
+	const auto& knob = control ("CKnob", 2); // Depth
+	const int x = int (knob.left) - 2, y = int (knob.centerY ());
+	auto pixel = [&] {
+		settle ();
+		Image image;
+		std::string reason;
+		EXPECT_TRUE (host->window ().capture (image, reason)) << reason;
+		return image.pixels.empty () ? 0u : image.at (x, y) & 0xffffffu;
+	};
+	constexpr uint32_t kAccent = 0x4fd6c8;
+	input.click (int (knob.centerX ()), int (knob.centerY ()));
+	const uint32_t clicked = pixel ();
+	EXPECT_NE (clicked, kAccent);
+	input.keyDown (0xff52); // Up
+	input.keyUp (0xff52);
+	EXPECT_EQ (pixel (), kAccent);
+	input.click (int (knob.centerX ()), int (knob.centerY ()));
+	EXPECT_EQ (pixel (), clicked);
 }
