@@ -2,13 +2,16 @@
 // The editor linked with the product code, attached offscreen: its size and
 // scale, a description that cannot be used, the bindings both ways (pixels
 // and texts follow the parameters, on the UI timer only), the gestures a
-// host receives, the right click, the keys, and the about box's life.
+// host receives, the right click, the keys, the about box's life, and the
+// keyboard control of the product's own editor.
 #include "bundle.h"
 #include "editorfixture.h"
+#include "keyboardcases.h"
 
 #include "paramids.h"
 #include "paramstate.h"
 
+#include "vstgui/lib/cfocusnavigation.h"
 #include "vstgui/lib/controls/cbuttons.h"
 #include "vstgui/lib/controls/cknob.h"
 #include "vstgui/lib/controls/cparamdisplay.h"
@@ -20,6 +23,7 @@
 #include "pluginterfaces/base/ustring.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <map>
@@ -849,3 +853,199 @@ TEST_F (EditorTest, OpenCloseLife)
 }
 
 } // namespace
+
+//------------------------------------------------------------------------
+// The keyboard on the product's own description (the bundle's plug.uidesc),
+// with the keys a host hands the view through IPlugView::onKeyDown: the
+// shared table of key sequences (tests/keyboardcases.h), the focus a click
+// gives, and the focus ring.
+class KeyboardTest : public ValueBoxTest
+{
+protected:
+	static CView* findControl (CViewContainer* container, const char* className, int32_t tag)
+	{
+		for (uint32_t i = 0; i < container->getNbViews (); ++i)
+		{
+			CView* view = container->getView (i);
+			auto* control = dynamic_cast<CControl*> (view);
+			if (control && control->getTag () == tag &&
+			    ((std::strcmp (className, "CKnob") == 0 && dynamic_cast<CKnob*> (view)) ||
+			     (std::strcmp (className, "CTextEdit") == 0 && dynamic_cast<CTextEdit*> (view))))
+				return view;
+			if (auto* inner = view->asViewContainer ())
+				if (CView* found = findControl (inner, className, tag))
+					return found;
+		}
+		return nullptr;
+	}
+	static CPoint centerOf (CView* view)
+	{
+		CPoint origin;
+		view->localToFrame (origin);
+		return origin + view->getViewSize ().getCenter ();
+	}
+	void resetParameters ()
+	{
+		for (int32 i = 0; i < controller->getParameterCount (); ++i)
+		{
+			ParameterInfo info {};
+			controller->getParameterInfo (i, info);
+			controller->setParamNormalized (info.id, info.defaultNormalizedValue);
+		}
+	}
+	int gestures (ParamID id) const
+	{
+		int begins = 0, ends = 0;
+		for (const auto& e : handler->edits)
+		{
+			begins += e == "begin " + std::to_string (id);
+			ends += e == "end " + std::to_string (id);
+		}
+		EXPECT_EQ (begins, ends) << "a gesture left open";
+		return begins;
+	}
+	/** Presses one key of the table; the view's answer to the host. */
+	static tresult press (IPlugView* view, const KeyboardKey& k)
+	{
+		int16 modifiers = 0;
+		if (k.modifiers & KeyboardKey::kShift)
+			modifiers |= MODIFIER_SHIFT;
+		if (k.modifiers & KeyboardKey::kCtrl)
+			modifiers |= MODIFIER_COMMAND;
+		auto virt = [&] (int16 code) { return view->onKeyDown (0, code, modifiers); };
+		switch (k.key)
+		{
+			case KeyboardKey::kTab: return virt (VKEY_TAB);
+			case KeyboardKey::kUp: return virt (VKEY_UP);
+			case KeyboardKey::kDown: return virt (VKEY_DOWN);
+			case KeyboardKey::kRight: return virt (VKEY_RIGHT);
+			case KeyboardKey::kPageUp: return virt (VKEY_PAGEUP);
+			case KeyboardKey::kPageDown: return virt (VKEY_PAGEDOWN);
+			case KeyboardKey::kHome: return virt (VKEY_HOME);
+			case KeyboardKey::kEnd: return virt (VKEY_END);
+			case KeyboardKey::kDelete: return virt (VKEY_DELETE);
+			case KeyboardKey::kBackspace: return virt (VKEY_BACK);
+			case KeyboardKey::kReturn: return virt (VKEY_RETURN);
+			case KeyboardKey::kF2: return virt (VKEY_F2);
+			case KeyboardKey::kEscape: return virt (VKEY_ESCAPE);
+			case KeyboardKey::kF5: return virt (VKEY_F5);
+			// Hosts that translate keys hand a space over as its character.
+			case KeyboardKey::kSpace: return view->onKeyDown (' ', 0, modifiers);
+			case KeyboardKey::kType:
+			{
+				tresult result = kResultTrue;
+				for (const char* c = k.text; *c; ++c)
+					if (view->onKeyDown (static_cast<char16> (*c), 0, modifiers) != kResultTrue)
+						result = kResultFalse;
+				return result;
+			}
+		}
+		return kResultFalse;
+	}
+};
+
+TEST_F (KeyboardTest, KeySequencesFromTheTable)
+{
+	for (const KeyboardCase& c : keyboardCases ())
+	{
+		SCOPED_TRACE (c.name);
+		resetParameters ();
+		OffscreenEditor editor (controller);
+		ASSERT_TRUE (editor.isOpen ());
+		CView* knob = findControl (editor.frame (), "CKnob", static_cast<int32_t> (c.clickTag));
+		ASSERT_TRUE (knob);
+		const ParamValue before = controller->getParamNormalized (c.clickTag);
+		const CPoint p = centerOf (knob);
+		editor.click (p.x, p.y);
+		ASSERT_EQ (editor.frame ()->getFocusView (), knob) << "the click gave the knob no focus";
+		ASSERT_EQ (controller->getParamNormalized (c.clickTag), before) << "the click moved the knob";
+		handler->edits.clear ();
+		tresult last = kResultFalse;
+		for (const KeyboardKey& k : c.keys)
+			last = press (editor.view, k);
+		EXPECT_NEAR (controller->getParamNormalized (c.id), c.expected, 1e-6);
+		EXPECT_EQ (gestures (c.id), c.gestures);
+		EXPECT_EQ (last, c.hostGetsLastKey ? kResultFalse : kResultTrue);
+	}
+}
+
+TEST_F (KeyboardTest, RingShowsWhileTheKeyboardIsInUse)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	CFrame* frame = editor.frame ();
+	CView* depth = findControl (frame, "CKnob", kDepthId);
+	ASSERT_TRUE (depth);
+	CColor accent;
+	ASSERT_TRUE (editor.editor->getUIDescription ()->getColor ("accent", accent));
+	EXPECT_EQ (frame->getFocusColor (), accent);
+	// Just left of the knob's view, in the middle of its height: where the
+	// ring runs.
+	CPoint origin;
+	depth->localToFrame (origin);
+	const CRect r = depth->getViewSize ();
+	const double x = origin.x + r.left - 2., y = origin.y + r.getCenter ().y;
+	const CColor bare = editor.pixelAt (x, y);
+	ASSERT_NE (bare, accent);
+
+	// A click alone: focus, no ring.
+	const CPoint p = centerOf (depth);
+	editor.click (p.x, p.y);
+	EXPECT_EQ (frame->getFocusView (), depth);
+	EXPECT_FALSE (frame->isFocusRingShown ());
+	EXPECT_EQ (editor.pixelAt (x, y), bare);
+	// A key: the ring, around the view the focus is on.
+	EXPECT_EQ (editor.view->onKeyDown (0, VKEY_UP, 0), kResultTrue);
+	EXPECT_TRUE (frame->isFocusRingShown ());
+	EXPECT_EQ (editor.pixelAt (x, y), accent);
+	// Tab moves it on: gone from the knob.
+	EXPECT_EQ (editor.view->onKeyDown (0, VKEY_TAB, 0), kResultTrue);
+	EXPECT_NE (frame->getFocusView (), depth);
+	EXPECT_EQ (editor.pixelAt (x, y), bare);
+	EXPECT_EQ (editor.view->onKeyDown (0, VKEY_TAB, MODIFIER_SHIFT), kResultTrue);
+	EXPECT_EQ (frame->getFocusView (), depth);
+	EXPECT_EQ (editor.pixelAt (x, y), accent);
+	// The mouse again: the ring goes, the focus stays where it was clicked.
+	editor.click (p.x, p.y);
+	EXPECT_EQ (editor.pixelAt (x, y), bare);
+	// Escape: no focus, and keys are the host's.
+	EXPECT_EQ (editor.view->onKeyDown (0, VKEY_ESCAPE, 0), kResultTrue);
+	EXPECT_EQ (frame->getFocusView (), nullptr);
+	EXPECT_EQ (editor.view->onKeyDown (0, VKEY_UP, 0), kResultFalse);
+	// Tab with no focus starts at the first stop (Bypass, in the header).
+	EXPECT_EQ (editor.view->onKeyDown (0, VKEY_TAB, 0), kResultTrue);
+	auto* first = dynamic_cast<COnOffButton*> (frame->getFocusView ());
+	ASSERT_TRUE (first);
+	EXPECT_EQ (first->getTag (), int32_t (kBypassId));
+}
+
+TEST_F (KeyboardTest, ValueBoxesAreNoStopsOfTheirOwn)
+{
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	CFrame* frame = editor.frame ();
+	const std::vector<CView*> order = FocusNavigation::tabOrder (frame);
+	std::vector<int32_t> tags;
+	for (CView* v : order)
+	{
+		EXPECT_EQ (dynamic_cast<CTextEdit*> (v), nullptr);
+		auto* control = dynamic_cast<CControl*> (v);
+		ASSERT_TRUE (control);
+		tags.push_back (control->getTag ());
+	}
+	const std::vector<int32_t> expected = {kBypassId, kFrequencyId, kDepthId, kRateId, kFeedbackId,
+	                                       kLevelId,  kDegreeId,    kMixId,   -1};
+	EXPECT_EQ (tags, expected);
+	// A box clicked is edited still; Tab from it commits and goes on from
+	// its knob.
+	CView* box = findControl (frame, "CTextEdit", kDepthId);
+	ASSERT_TRUE (box);
+	const CPoint p = centerOf (box);
+	editor.click (p.x, p.y);
+	ASSERT_TRUE (dynamic_cast<CTextEdit*> (box)->isTextEditing ());
+	for (char c : std::string ("25"))
+		editor.view->onKeyDown (static_cast<char16> (c), 0, 0);
+	EXPECT_EQ (editor.view->onKeyDown (0, VKEY_TAB, 0), kResultTrue);
+	EXPECT_NEAR (controller->getParamNormalized (kDepthId), 0.25, 1e-6);
+	EXPECT_EQ (frame->getFocusView (), findControl (frame, "CKnob", kRateId));
+}

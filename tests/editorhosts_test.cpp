@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The built bundle's editor in the ways Linux hosts embed it and the things
 // they do to it, one case each: a strict XEmbed embedder (the SDK reference
-// host's sequence) and a host that sends nothing; a window destroyed before
+// host's sequence; the keyboard in it), one that hands its keys to the
+// editor, and a host that sends nothing; a window destroyed before
 // removed (); removed () then attached () again; size changes before and
 // after attached (); the module released with the view still attached; two
 // editors on one run loop; a host that stops running its loop; an idle editor
@@ -22,6 +23,7 @@
 
 #include <dirent.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -163,6 +165,74 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     window.sendXEmbed (kFocusOut);
 		     EXPECT_TRUE (host->runLoop ().runUntil ([&] { return hasEnd (host->edits (), 1); }, 3s))
 		         << "XEMBED_FOCUS_OUT did not end the text edit";
+	     }},
+	    {"strict XEmbed embedder: a knob's keys, and the host's",
+	     [&] {
+		     auto module = loadModule ();
+		     EditorHost::Options options;
+		     options.xembed = true;
+		     auto host = openEditor (*module, options);
+		     ASSERT_TRUE (host);
+		     auto& window = host->window ();
+		     ASSERT_TRUE (shown (*host));
+		     const LayoutView* depth = layout.find ("CKnob", 2);
+		     ASSERT_TRUE (depth);
+		     // A click on a knob asks the embedder for the focus, as a box does.
+		     input.click (int (depth->centerX ()), int (depth->centerY ()));
+		     input.sync ();
+		     EXPECT_TRUE (host->runLoop ().runUntil ([&] { return window.focusRequestsAnswered () > 0; }, 3s));
+		     host->runLoop ().runFor (100ms);
+		     host->clearEdits ();
+		     window.clearKeysReceived ();
+		     const uint32_t kUp = 0xff52, kF5 = 0xffc2;
+		     input.keyDown (kUp);
+		     input.keyUp (kUp);
+		     input.sync ();
+		     EXPECT_TRUE (host->runLoop ().runUntil ([&] { return hasEnd (host->edits (), 2); }, 3s));
+		     EXPECT_NEAR (host->controller ()->getParamNormalized (2), 0.51, 1e-6);
+		     input.keyDown (kF5);
+		     input.keyUp (kF5);
+		     input.sync ();
+		     const uint8_t f5 = uint8_t (input.keycode (kF5)), up = uint8_t (input.keycode (kUp));
+		     auto received = [&] (uint8_t code) {
+			     const auto& keys = window.keysReceived ();
+			     return std::find (keys.begin (), keys.end (), code) != keys.end ();
+		     };
+		     EXPECT_TRUE (host->runLoop ().runUntil ([&] { return received (f5); }, 3s)) << "F5 did not reach the host";
+		     EXPECT_FALSE (received (up)) << "the host got a key the editor used";
+	     }},
+	    {"XEmbed embedder that hands every key to its client, sent-back ones too",
+	     [&] {
+		     auto module = loadModule ();
+		     EditorHost::Options options;
+		     options.xembed = true;
+		     options.forwardKeys = true;
+		     auto host = openEditor (*module, options);
+		     ASSERT_TRUE (host);
+		     auto& window = host->window ();
+		     ASSERT_TRUE (shown (*host));
+		     // The host keeps the keyboard; the editor has no focus, and the
+		     // pointer is away from it (keys would go to the window under it).
+		     input.moveTo (1500, 1200);
+		     xcb_set_input_focus (input.connection (), XCB_INPUT_FOCUS_PARENT, window.window (),
+		                          XCB_CURRENT_TIME);
+		     input.sync ();
+		     host->runLoop ().runFor (100ms);
+		     window.clearKeysReceived ();
+		     const uint32_t kF5 = 0xffc2;
+		     const uint8_t f5 = uint8_t (input.keycode (kF5));
+		     input.keyDown (kF5);
+		     input.keyUp (kF5);
+		     input.sync ();
+		     auto count = [&] {
+			     const auto& keys = window.keysReceived ();
+			     return std::count (keys.begin (), keys.end (), f5);
+		     };
+		     // Typed, handed to the editor, sent back once; the host hands
+		     // that on again, and the editor knows it: no more.
+		     EXPECT_TRUE (host->runLoop ().runUntil ([&] { return count () >= 2; }, 3s));
+		     host->runLoop ().runFor (300ms);
+		     EXPECT_EQ (count (), 2);
 	     }},
 	    {"host that sends nothing",
 	     [&] {

@@ -3,10 +3,12 @@
 // host code as `zelk-host editor` (its own run loop, a component handler
 // recording the edits) and driven with XTest as a person would: knob and
 // slider gestures, the default-value click, the about box, the slider's
-// grab-or-jump click, the value boxes' keys, and zelk-host's own editor and
-// snapshot commands.
+// grab-or-jump click, the value boxes' keys, the keyboard control of the
+// whole editor and its focus ring, and zelk-host's own editor and snapshot
+// commands.
 // Where controls lie is read from the bundle's plug.uidesc.
 #include "bundle.h"
+#include "keyboardcases.h"
 #include "uidesclayout.h"
 #include "valueboxcases.h"
 #include "xinput.h"
@@ -25,6 +27,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -715,3 +718,131 @@ TEST_F (ZelkHostEditorTest, SnapshotWhilePlayingShowsTheEngineInTheResponseDispl
 }
 
 } // namespace
+
+//------------------------------------------------------------------------
+// The keyboard with real key events: the shared table of key sequences
+// (tests/keyboardcases.h). A click on a knob gives the editor's window the
+// keyboard; the keys then come as X key events to that window, and the ones
+// the editor does not use reach the host's window (sent on by the editor).
+TEST_F (EditorWindowTest, KeyboardSequencesFromTheTable)
+{
+	using K = KeyboardKey;
+	auto keysymOf = [] (K::Key key) -> uint32_t {
+		switch (key)
+		{
+			case K::kTab: return 0xff09;
+			case K::kUp: return 0xff52;
+			case K::kDown: return 0xff54;
+			case K::kRight: return 0xff53;
+			case K::kPageUp: return 0xff55;
+			case K::kPageDown: return 0xff56;
+			case K::kHome: return 0xff50;
+			case K::kEnd: return 0xff57;
+			case K::kDelete: return 0xffff;
+			case K::kBackspace: return 0xff08;
+			case K::kReturn: return kReturnKey;
+			case K::kF2: return 0xffbf;
+			case K::kSpace: return 0x20;
+			case K::kEscape: return kEscapeKey;
+			case K::kF5: return 0xffc2;
+			case K::kType: return 0;
+		}
+		return 0;
+	};
+	auto tap = [this] (uint32_t keysym, uint8_t modifiers) {
+		if (modifiers & K::kShift)
+		{
+			EXPECT_TRUE (input.keyDown (kShiftKey));
+		}
+		if (modifiers & K::kCtrl)
+		{
+			EXPECT_TRUE (input.keyDown (kControlKey));
+		}
+		EXPECT_TRUE (input.keyDown (keysym)) << "no key for keysym " << keysym;
+		input.keyUp (keysym);
+		if (modifiers & K::kCtrl)
+			input.keyUp (kControlKey);
+		if (modifiers & K::kShift)
+			input.keyUp (kShiftKey);
+		input.sync ();
+		host->runLoop ().runFor (30ms);
+	};
+	auto editorHasFocus = [this] {
+		xcb_connection_t* c = input.connection ();
+		auto* focus = xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr);
+		const xcb_window_t window = focus ? focus->focus : 0;
+		std::free (focus);
+		auto* tree = window > 1 ? xcb_query_tree_reply (c, xcb_query_tree (c, window), nullptr) : nullptr;
+		const bool child = tree && tree->parent == host->window ().window ();
+		std::free (tree);
+		return child;
+	};
+	auto* controller = host->controller ();
+	for (const KeyboardCase& c : keyboardCases ())
+	{
+		SCOPED_TRACE (c.name);
+		for (Steinberg::int32 i = 0; i < controller->getParameterCount (); ++i)
+		{
+			Steinberg::Vst::ParameterInfo info {};
+			controller->getParameterInfo (i, info);
+			controller->setParamNormalized (info.id, info.defaultNormalizedValue);
+		}
+		settle ();
+		const auto& knob = control ("CKnob", int (c.clickTag));
+		input.click (int (knob.centerX ()), int (knob.centerY ()));
+		input.sync ();
+		ASSERT_TRUE (host->runLoop ().runUntil (editorHasFocus, 2s)) << "the click gave the editor no keyboard";
+		settle ();
+		host->clearEdits ();
+		host->window ().clearKeysReceived ();
+		for (const KeyboardKey& k : c.keys)
+		{
+			if (k.key == K::kType)
+				for (const char* t = k.text; *t; ++t)
+					tap (uint32_t (*t), k.modifiers);
+			else
+				tap (keysymOf (k.key), k.modifiers);
+		}
+		settle ();
+		EXPECT_NEAR (controller->getParamNormalized (c.id), c.expected, 1e-6);
+		int begins = 0, ends = 0;
+		for (const auto& e : host->edits ())
+			if (e.id == c.id)
+			{
+				begins += e.type == Edit::kBegin;
+				ends += e.type == Edit::kEnd;
+			}
+		EXPECT_EQ (begins, c.gestures);
+		EXPECT_EQ (ends, c.gestures);
+		const auto& received = host->window ().keysReceived ();
+		const uint8_t last = uint8_t (input.keycode (keysymOf (c.keys.back ().key)));
+		const bool hostGotLast = std::find (received.begin (), received.end (), last) != received.end ();
+		EXPECT_EQ (hostGotLast, c.hostGetsLastKey);
+	}
+}
+
+//------------------------------------------------------------------------
+// The focus ring in the real window: none after a click alone, the panel's
+// accent colour (plug.uidesc's "accent", #4FD6C8) just outside the knob once
+// a key is used, gone again at the next click.
+TEST_F (EditorWindowTest, FocusRingShowsOnlyWhileKeysAreUsed)
+{
+	const auto& knob = control ("CKnob", 2); // Depth
+	const int x = int (knob.left) - 2, y = int (knob.centerY ());
+	auto pixel = [&] {
+		settle ();
+		Image image;
+		std::string reason;
+		EXPECT_TRUE (host->window ().capture (image, reason)) << reason;
+		return image.pixels.empty () ? 0u : image.at (x, y) & 0xffffffu;
+	};
+	constexpr uint32_t kAccent = 0x4fd6c8;
+	input.click (int (knob.centerX ()), int (knob.centerY ()));
+	const uint32_t clicked = pixel ();
+	EXPECT_NE (clicked, kAccent);
+	input.keyDown (0xff52); // Up
+	input.keyUp (0xff52);
+	EXPECT_EQ (pixel (), kAccent);
+	input.click (int (knob.centerX ()), int (knob.centerY ()));
+	EXPECT_EQ (pixel (), clicked);
+}

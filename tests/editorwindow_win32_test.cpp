@@ -3,11 +3,13 @@
 // X display in the Windows build), opened by the same host code as
 // `zelk-host editor` (an HWND of ours, the thread's message loop, a component
 // handler recording the edits) and driven with real input messages as a
-// person would: SetCursorPos and SendInput. The window's pixels are read the
+// person would: SetCursorPos and SendInput (the mouse, the value boxes, the
+// keyboard control of the whole editor). The window's pixels are read the
 // way Windows prints a window (WM_PRINTCLIENT), since Direct2D's own drawing
 // cannot be read from the screen under Wine. Where controls lie is read from
 // the bundle's plug.uidesc.
 #include "bundle.h"
+#include "keyboardcases.h"
 #include "valueboxcases.h"
 
 #include "vst3host/module.h"
@@ -25,6 +27,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -597,3 +600,97 @@ TEST_F (EditorWindowTest, PresetBarStepsAndSavesIntoTheDocumentsFolder)
 }
 
 } // namespace
+
+//------------------------------------------------------------------------
+// The keyboard with real key events: the shared table of key sequences
+// (tests/keyboardcases.h), as on Linux. A click on a knob gives the
+// editor's child window the focus; the keys the editor does not use reach
+// the host's window.
+TEST_F (EditorWindowTest, KeyboardSequencesFromTheTable)
+{
+	using K = KeyboardKey;
+	struct Vk
+	{
+		WORD key;
+		bool extended;
+	};
+	auto vkOf = [] (K::Key key) -> Vk {
+		switch (key)
+		{
+			case K::kTab: return {VK_TAB, false};
+			case K::kUp: return {VK_UP, true};
+			case K::kDown: return {VK_DOWN, true};
+			case K::kRight: return {VK_RIGHT, true};
+			case K::kPageUp: return {VK_PRIOR, true};
+			case K::kPageDown: return {VK_NEXT, true};
+			case K::kHome: return {VK_HOME, true};
+			case K::kEnd: return {VK_END, true};
+			case K::kDelete: return {VK_DELETE, true};
+			case K::kBackspace: return {VK_BACK, false};
+			case K::kReturn: return {VK_RETURN, false};
+			case K::kF2: return {VK_F2, false};
+			case K::kSpace: return {VK_SPACE, false};
+			case K::kEscape: return {VK_ESCAPE, false};
+			case K::kF5: return {VK_F5, false};
+			case K::kType: return {0, false};
+		}
+		return {0, false};
+	};
+	auto tap = [this] (Vk vk, uint8_t modifiers) {
+		if (modifiers & K::kShift)
+			sendKey (VK_SHIFT, true);
+		if (modifiers & K::kCtrl)
+			sendKey (VK_CONTROL, true);
+		sendKey (vk.key, true, vk.extended);
+		sendKey (vk.key, false, vk.extended);
+		if (modifiers & K::kCtrl)
+			sendKey (VK_CONTROL, false);
+		if (modifiers & K::kShift)
+			sendKey (VK_SHIFT, false);
+		host->runFor (20ms);
+	};
+	auto* controller = host->controller ();
+	HWND editor = host->window ().child ();
+	ASSERT_TRUE (editor);
+	for (const KeyboardCase& c : keyboardCases ())
+	{
+		SCOPED_TRACE (c.name);
+		for (Steinberg::int32 i = 0; i < controller->getParameterCount (); ++i)
+		{
+			Steinberg::Vst::ParameterInfo info {};
+			controller->getParameterInfo (i, info);
+			controller->setParamNormalized (info.id, info.defaultNormalizedValue);
+		}
+		host->runFor (60ms);
+		const auto& knob = control ("CKnob", int (c.clickTag));
+		click (knob.centerX (), knob.centerY ());
+		ASSERT_TRUE (host->runUntil ([&] { return GetFocus () == editor; }, 2s))
+		    << "the click gave the editor's window no focus";
+		host->runFor (60ms);
+		host->clearEdits ();
+		host->window ().clearKeysReceived ();
+		for (const KeyboardKey& k : c.keys)
+		{
+			if (k.key == K::kType)
+				for (const char* t = k.text; *t; ++t)
+					tap ({WORD (*t), false}, k.modifiers);
+			else
+				tap (vkOf (k.key), k.modifiers);
+		}
+		host->runFor (100ms);
+		EXPECT_NEAR (value (c.id), c.expected, 1e-6);
+		int begins = 0, ends = 0;
+		for (const auto& e : host->edits ())
+			if (e.id == c.id)
+			{
+				begins += e.type == Edit::kBegin;
+				ends += e.type == Edit::kEnd;
+			}
+		EXPECT_EQ (begins, c.gestures);
+		EXPECT_EQ (ends, c.gestures);
+		const auto& received = host->window ().keysReceived ();
+		const UINT last = vkOf (c.keys.back ().key).key;
+		const bool hostGotLast = std::find (received.begin (), received.end (), last) != received.end ();
+		EXPECT_EQ (hostGotLast, c.hostGetsLastKey);
+	}
+}

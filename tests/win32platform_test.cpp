@@ -5,12 +5,13 @@
 // offscreen frame against the window printed the way Windows prints it, and
 // the child window itself driven with real input (SetCursorPos, SendInput):
 // mouse in points at any scale, capture during drags, wheel, keys after the
-// focus, keys left to the host, a value box's keys in a dialog-based host,
-// partial redraws, timers; and long file paths.
+// focus, keys left to the host, a value box's and a focused knob's keys in
+// a dialog-based host, partial redraws, timers; and long file paths.
 #include "tempresources.h"
 
 #include "vstgui/lib/cbitmap.h"
 #include "vstgui/lib/cframe.h"
+#include "vstgui/lib/controls/cknob.h"
 #include "vstgui/lib/controls/ctextedit.h"
 #include "vstgui/lib/controls/ctextlabel.h"
 #include "vstgui/lib/cvstguitimer.h"
@@ -390,6 +391,7 @@ protected:
 		ASSERT_TRUE (pumpUntil ([this] { return probe->draws > 0 && !GetUpdateRect (child, nullptr, FALSE); },
 		                        std::chrono::seconds (10)));
 		hostKeys ().clear ();
+		hostCommands ().clear ();
 	}
 
 	void TearDown () override
@@ -639,6 +641,50 @@ TEST_P (WindowTest, DialogHostLeavesTheKeysToAValueBoxWhileItIsEdited)
 	EXPECT_FALSE (edit->isTextEditing ());
 	EXPECT_EQ (edit->getText (), "100");
 	EXPECT_TRUE (hostCommands ().empty ());
+}
+
+// A dialog-based host while a control of the editor has the keyboard (a
+// click on a knob): the arrows and Return are the editor's, Tab goes to its
+// other knob rather than the dialog's next control; a key no view uses
+// (F5) still reaches the host; Escape ends the editor's keyboard use, and
+// the next Escape is the dialog's Cancel again.
+TEST_P (WindowTest, DialogHostLeavesAFocusedControlItsKeysAndTheHostTheRest)
+{
+	auto* first = new CKnob (CRect (50, 120, 90, 160), nullptr, -1, nullptr, nullptr);
+	auto* second = new CKnob (CRect (120, 120, 160, 160), nullptr, -1, nullptr, nullptr);
+	frame->addView (first);
+	frame->addView (second);
+	HWND button = CreateWindowExW (0, L"BUTTON", L"next", WS_CHILD | WS_VISIBLE | WS_TABSTOP, px (200), px (120),
+	                               px (60), px (20), host, nullptr, GetModuleHandleW (nullptr), nullptr);
+	ASSERT_TRUE (button);
+	dialogHost = host;
+
+	moveTo (70, 140);
+	send ({mouse (MOUSEEVENTF_LEFTDOWN), mouse (MOUSEEVENTF_LEFTUP)});
+	ASSERT_EQ (frame->getFocusView (), first);
+	ASSERT_EQ (GetFocus (), child);
+	const float start = first->getValue ();
+	send ({key (VK_DOWN, true), key (VK_DOWN, false)});
+	EXPECT_NEAR (first->getValue (), std::max (start - 0.01f, 0.f), 1e-6);
+	EXPECT_EQ (GetFocus (), child);
+
+	send ({key (VK_TAB, true), key (VK_TAB, false)});
+	EXPECT_EQ (frame->getFocusView (), second);
+	EXPECT_EQ (GetFocus (), child);
+	send ({key (VK_HOME, true), key (VK_HOME, false)});
+	EXPECT_EQ (second->getValue (), 0.f);
+	send ({key (VK_RETURN, true), key (VK_RETURN, false)});
+	EXPECT_TRUE (hostCommands ().empty ());
+
+	hostKeys ().clear ();
+	send ({key (VK_F5, true), key (VK_F5, false)});
+	EXPECT_NE (std::find (hostKeys ().begin (), hostKeys ().end (), UINT (VK_F5)), hostKeys ().end ());
+
+	send ({key (VK_ESCAPE, true), key (VK_ESCAPE, false)});
+	EXPECT_EQ (frame->getFocusView (), nullptr);
+	EXPECT_TRUE (hostCommands ().empty ());
+	send ({key (VK_ESCAPE, true), key (VK_ESCAPE, false)});
+	EXPECT_EQ (hostCommands (), (std::vector<WORD> {IDCANCEL}));
 }
 
 TEST_P (WindowTest, RedrawsOnlyWhatWasInvalidated)

@@ -44,6 +44,26 @@ public:
 	    keyboard map has no key for it. */
 	bool keyDown (uint32_t keysym) { return key (XCB_KEY_PRESS, keysym); }
 	bool keyUp (uint32_t keysym) { return key (XCB_KEY_RELEASE, keysym); }
+	/** The key code that makes keysym (its first), 0 when there is none. */
+	int keycode (uint32_t keysym)
+	{
+		const xcb_setup_t* setup = xcb_get_setup (conn);
+		const int first = setup->min_keycode;
+		const int count = setup->max_keycode - setup->min_keycode + 1;
+		auto* map = xcb_get_keyboard_mapping_reply (
+		    conn, xcb_get_keyboard_mapping (conn, static_cast<xcb_keycode_t> (first), static_cast<uint8_t> (count)),
+		    nullptr);
+		if (!map)
+			return 0;
+		const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms (map);
+		const int perCode = map->keysyms_per_keycode;
+		int result = 0;
+		for (int i = 0; i < count * perCode && result == 0; ++i)
+			if (syms[i] == keysym)
+				result = first + i / perCode;
+		std::free (map);
+		return result;
+	}
 
 	/** Returns once the server has handled everything sent so far, so the
 	    events are on their way to the windows. */
@@ -62,24 +82,10 @@ private:
 
 	bool key (uint8_t type, uint32_t keysym)
 	{
-		const xcb_setup_t* setup = xcb_get_setup (conn);
-		const int first = setup->min_keycode;
-		const int count = setup->max_keycode - setup->min_keycode + 1;
-		auto* map = xcb_get_keyboard_mapping_reply (
-		    conn, xcb_get_keyboard_mapping (conn, static_cast<xcb_keycode_t> (first), static_cast<uint8_t> (count)),
-		    nullptr);
-		if (!map)
+		const int code = keycode (keysym);
+		if (code == 0)
 			return false;
-		const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms (map);
-		const int perCode = map->keysyms_per_keycode;
-		int keycode = 0;
-		for (int i = 0; i < count * perCode && keycode == 0; ++i)
-			if (syms[i] == keysym)
-				keycode = first + i / perCode;
-		std::free (map);
-		if (keycode == 0)
-			return false;
-		fake (type, static_cast<uint8_t> (keycode));
+		fake (type, static_cast<uint8_t> (code));
 		return true;
 	}
 

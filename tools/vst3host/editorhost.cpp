@@ -37,6 +37,7 @@ std::unique_ptr<EditorHost> EditorHost::open (const Module& module, const Option
 	windowOptions.overrideRedirect = options.forCapture;
 	windowOptions.resizable = host->view ()->canResize () == kResultTrue;
 	windowOptions.xembed = options.xembed;
+	windowOptions.forwardKeys = options.forwardKeys;
 	const ViewRect size = host->editor->viewSize ();
 	host->hostWindow = HostWindow::create (size.getWidth (), size.getHeight (), windowOptions, error);
 	if (!host->hostWindow)

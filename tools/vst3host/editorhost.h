@@ -32,6 +32,9 @@ public:
 		bool forCapture = false;
 		/** Embeds as a strict XEmbed embedder (HostWindow::Options::xembed). */
 		bool xembed = false;
+		/** With xembed: hands every key the window gets to the embedded
+		    window (HostWindow::Options::forwardKeys). */
+		bool forwardKeys = false;
 		/** A run loop shared with other editor hosts (one reference taken),
 		    or null for one of its own. */
 		RunLoop* runLoop = nullptr;

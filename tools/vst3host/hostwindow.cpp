@@ -65,7 +65,8 @@ std::unique_ptr<HostWindow> HostWindow::create (int width, int height, const Opt
 	window->win = xcb_generate_id (window->conn);
 	const uint32_t mask = XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK;
 	const uint32_t values[] = {window->screen->black_pixel, options.overrideRedirect ? 1u : 0u,
-	                           XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
+	                           XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
+	                               XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE};
 	xcb_create_window (window->conn, XCB_COPY_FROM_PARENT, window->win, window->screen->root, 0, 0,
 	                   static_cast<uint16_t> (window->w), static_cast<uint16_t> (window->h), 0,
 	                   XCB_WINDOW_CLASS_INPUT_OUTPUT, window->screen->root_visual, mask, values);
@@ -84,6 +85,7 @@ std::unique_ptr<HostWindow> HostWindow::create (int width, int height, const Opt
 		                     8, static_cast<uint32_t> (options.title.size ()), options.title.data ());
 	window->setSizeHints (window->w, window->h);
 	window->xembed = options.xembed;
+	window->forwardKeys = options.xembed && options.forwardKeys;
 	window->xembedAtom = internAtom (window->conn, "_XEMBED");
 	window->xembedInfoAtom = internAtom (window->conn, "_XEMBED_INFO");
 	xcb_flush (window->conn);
@@ -170,6 +172,25 @@ bool HostWindow::dispatchEvents ()
 					// XEMBED_REQUEST_FOCUS: the child has it now.
 					++focusRequests;
 					sendXEmbed (4);
+				}
+				break;
+			}
+			case XCB_KEY_PRESS:
+			case XCB_KEY_RELEASE:
+			{
+				auto* key = reinterpret_cast<xcb_key_press_event_t*> (event);
+				if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
+					keys.push_back (key->detail);
+				if (forwardKeys && client)
+				{
+					xcb_key_press_event_t copy = *key;
+					copy.response_type = event->response_type & 0x7f;
+					copy.event = client;
+					copy.child = XCB_NONE;
+					const uint32_t mask = copy.response_type == XCB_KEY_PRESS ? XCB_EVENT_MASK_KEY_PRESS
+					                                                          : XCB_EVENT_MASK_KEY_RELEASE;
+					xcb_send_event (conn, 0, client, mask, reinterpret_cast<const char*> (&copy));
+					xcb_flush (conn);
 				}
 				break;
 			}

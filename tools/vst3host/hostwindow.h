@@ -46,6 +46,10 @@ public:
 		    XEMBED_FOCUS_IN; XEMBED_REQUEST_FOCUS is answered with
 		    XEMBED_FOCUS_IN. Without it the host sends nothing, as most do. */
 		bool xembed = false;
+		/** With xembed: every key event the window gets is sent on to the
+		    embedded window, as GTK's socket does for its plug, whatever it
+		    is (a key the client sent back to the host included). */
+		bool forwardKeys = false;
 	};
 
 	/** Connects to the display in $DISPLAY and makes an unmapped window. */
@@ -75,6 +79,11 @@ public:
 	bool closeRequested () const { return closeRequest; }
 	/** A size the user gave the window since the last call, if any. */
 	bool takeUserResize (int& width, int& height);
+
+	/** The key codes of the key presses the window received (its shortcuts:
+	    what a plug-in's editor sends on), oldest first. */
+	const std::vector<uint8_t>& keysReceived () const { return keys; }
+	void clearKeysReceived () { keys.clear (); }
 
 	/** XEmbed embedding: why the child was refused (empty: it was not),
 	    the child embedded, the focus requests answered. */
@@ -112,11 +121,13 @@ private:
 	bool closeRequest {false};
 	xcb_generic_event_t* held {nullptr}; // taken by hasQueuedEvents
 	bool xembed {false};
+	bool forwardKeys {false};
 	xcb_atom_t xembedAtom {0};
 	xcb_atom_t xembedInfoAtom {0};
 	xcb_window_t client {0};
 	std::string refusal;
 	int focusRequests {0};
+	std::vector<uint8_t> keys;
 };
 
 } // namespace vst3host

@@ -4,6 +4,8 @@
 //------------------------------------------------------------------------
 #include "cframe.h"
 
+#include "cfocusnavigation.h"
+#include "controls/ctextedit.h"
 #include "platform/platformfactory.h"
 
 namespace VSTGUI {
@@ -47,6 +49,7 @@ void CFrame::beforeDelete ()
 {
 	focusView = nullptr;
 	modalView = nullptr;
+	valueBox = valueBoxOwner = nullptr;
 	CViewContainer::beforeDelete ();
 	platformFrame = nullptr;
 }
@@ -92,6 +95,9 @@ void CFrame::setFocusView (CView* view)
 	if (view == focusView)
 		return;
 	auto guard = shared (this);
+	if (view != valueBox)
+		valueBox = valueBoxOwner = nullptr;
+	invalidFocusRing ();
 	CView* old = focusView;
 	focusView = view;
 	if (old)
@@ -99,6 +105,7 @@ void CFrame::setFocusView (CView* view)
 	// The old view may have handed the focus on while it went.
 	if (focusView != view)
 		return;
+	invalidFocusRing ();
 	if (view)
 	{
 		if (platformFrame)
@@ -110,14 +117,107 @@ void CFrame::setFocusView (CView* view)
 }
 
 //------------------------------------------------------------------------
+void CFrame::endFocus (CView* view)
+{
+	if (!view || view != focusView)
+		return;
+	CView* owner = view == valueBox ? valueBoxOwner : nullptr;
+	setFocusView (owner && owner->isAttached () ? owner : nullptr);
+}
+
+//------------------------------------------------------------------------
+bool CFrame::advanceNextFocusView (CView* from, bool backwards)
+{
+	CView* next = FocusNavigation::nextFocusView (this, from, backwards);
+	if (!next)
+		return false;
+	setFocusView (next);
+	return true;
+}
+
+//------------------------------------------------------------------------
+bool CFrame::platformWantsTab () const
+{
+	return FocusNavigation::nextFocusView (const_cast<CFrame*> (this), focusView, false) != nullptr;
+}
+
+//------------------------------------------------------------------------
 void CFrame::onViewRemoved (CView* view)
 {
 	if (view == focusView)
+	{
+		invalidFocusRing ();
 		focusView = nullptr;
+	}
 	if (view == modalView)
 		modalView = nullptr;
+	if (view == valueBox || view == valueBoxOwner)
+		valueBox = valueBoxOwner = nullptr;
 	if (view == mouseDownView)
 		mouseDownView = nullptr;
+}
+
+//------------------------------------------------------------------------
+void CFrame::setFocusDrawingEnabled (bool state)
+{
+	if (focusDrawing == state)
+		return;
+	invalidFocusRing ();
+	focusDrawing = state;
+	invalidFocusRing ();
+}
+
+//------------------------------------------------------------------------
+void CFrame::setFocusColor (const CColor& color)
+{
+	focusColor = color;
+	invalidFocusRing ();
+}
+
+//------------------------------------------------------------------------
+void CFrame::setFocusWidth (CCoord width)
+{
+	invalidFocusRing ();
+	focusWidth = std::max (width, 0.5);
+	invalidFocusRing ();
+}
+
+//------------------------------------------------------------------------
+bool CFrame::isFocusRingShown () const
+{
+	return focusDrawing && keyboardInUse && focusView && focusView->isVisible () && focusView->isAttached ();
+}
+
+//------------------------------------------------------------------------
+void CFrame::showFocusRing (bool state)
+{
+	if (keyboardInUse == state)
+		return;
+	invalidFocusRing ();
+	keyboardInUse = state;
+	invalidFocusRing ();
+}
+
+//------------------------------------------------------------------------
+CRect CFrame::focusRingRect () const
+{
+	// Just outside the view, so the view's own drawing never covers it.
+	CRect r (focusView->getViewSize ());
+	CPoint origin;
+	focusView->localToFrame (origin);
+	r.offset (origin);
+	r.inset (-(focusWidth / 2. + 1.), -(focusWidth / 2. + 1.));
+	return r;
+}
+
+//------------------------------------------------------------------------
+void CFrame::invalidFocusRing ()
+{
+	if (!isFocusRingShown ())
+		return;
+	CRect r (focusRingRect ());
+	r.inset (-(focusWidth / 2. + 1.), -(focusWidth / 2. + 1.));
+	invalidRect (r);
 }
 
 //------------------------------------------------------------------------
@@ -142,10 +242,65 @@ void CFrame::invalidRect (const CRect& rect)
 //------------------------------------------------------------------------
 int32_t CFrame::onKeyDown (VstKeyCode& keyCode)
 {
+	auto guard = shared (this);
 	if (focusView)
 	{
 		auto view = shared (focusView);
-		return view->onKeyDown (keyCode);
+		const bool typing = FocusNavigation::isEditingText (view);
+		if (view->onKeyDown (keyCode) == 1)
+		{
+			// Typing into a box shows no ring; a control's own key does.
+			if (!typing)
+				showFocusRing (true);
+			return 1;
+		}
+	}
+	// A popped-up list keeps the keyboard to itself until it closes.
+	if (modalView)
+		return -1;
+	// The editor-wide keys come after the focus view's own: a menu's Space
+	// opens its list, a preset bar button's Space presses it.
+	if (keyboardHook && keyboardHook->onKeyDown (keyCode, this) == 1)
+		return 1;
+	if (onNavigationKey (keyCode) != 1)
+		return -1;
+	showFocusRing (true);
+	return 1;
+}
+
+//------------------------------------------------------------------------
+int32_t CFrame::onNavigationKey (const VstKeyCode& keyCode)
+{
+	const unsigned char modifier = keyCode.modifier;
+	if (keyCode.virt == VKEY_TAB && (modifier & ~MODIFIER_SHIFT) == 0)
+		return advanceNextFocusView (focusView, modifier == MODIFIER_SHIFT) ? 1 : -1;
+	// A text being edited keeps every other key to itself or the host.
+	if (!focusView || FocusNavigation::isEditingText (focusView))
+		return -1;
+	if (auto* control = dynamic_cast<CControl*> (focusView))
+	{
+		const bool opensBox = keyCode.virt == VKEY_RETURN || keyCode.virt == VKEY_ENTER || keyCode.virt == VKEY_F2;
+		if (opensBox && modifier == 0)
+		{
+			CView* box = FocusNavigation::findValueBox (this, control);
+			if (!box)
+				return -1;
+			setFocusView (box);
+			if (focusView == box)
+			{
+				valueBox = box;
+				valueBoxOwner = control;
+			}
+			return 1;
+		}
+		if (FocusNavigation::applyControlKey (control, keyCode))
+			return 1;
+	}
+	// Escape ends keyboard navigation; the next one is the host's.
+	if (keyCode.virt == VKEY_ESCAPE && modifier == 0)
+	{
+		setFocusView (nullptr);
+		return 1;
 	}
 	return -1;
 }
@@ -166,6 +321,20 @@ void CFrame::platformDrawRect (CDrawContext* context, const CRect& rect)
 {
 	auto guard = shared (this);
 	drawRect (context, rect);
+	if (!isFocusRingShown ())
+		return;
+	const CRect ring (focusRingRect ());
+	CRect outer (ring);
+	outer.inset (-focusWidth, -focusWidth);
+	if (!outer.rectOverlap (rect))
+		return;
+	context->saveGlobalState ();
+	context->setClipRect (rect);
+	context->setDrawMode (kAntiAliasing);
+	context->setLineWidth (focusWidth);
+	context->setFrameColor (focusColor);
+	context->drawRoundRect (ring, 3., kDrawStroked);
+	context->restoreGlobalState ();
 }
 
 //------------------------------------------------------------------------
@@ -179,11 +348,30 @@ CMouseEventResult CFrame::platformOnMouseDown (CPoint& where, const CButtonState
 		modal->frameToLocal (p);
 		return modal->onMouseDown (p, buttons);
 	}
+	// The mouse is in use: the focus ring goes until the next key.
+	showFocusRing (false);
 	if (mouseObserver && mouseObserver->onMouseDown (this, where, buttons) == kMouseEventHandled)
 		return kMouseEventHandled;
 
+	// A left click gives the view under it that wants the keyboard the
+	// focus (a text edit takes it itself, once it has seen the click).
+	CView* clicked = nullptr;
+	if (buttons.isLeftButton ())
+	{
+		for (CView* v = getViewAt (where, true, true); v && v != this; v = v->getParentView ())
+			if (v->wantsFocus ())
+			{
+				clicked = v;
+				break;
+			}
+	}
+	if (clicked)
+	{
+		if (clicked != focusView && FocusNavigation::takesFocusOnClick (clicked))
+			setFocusView (clicked);
+	}
 	// A click outside the focus view ends its editing.
-	if (focusView)
+	else if (focusView)
 	{
 		CRect focusRect (focusView->getViewSize ());
 		CPoint origin;

@@ -33,6 +33,16 @@ public:
 	                                       const CButtonState& buttons) = 0;
 };
 
+/** Sees every key the focused view did not use; the editor uses it for the
+    keys that act anywhere in it. */
+class IKeyboardHook
+{
+public:
+	virtual ~IKeyboardHook () noexcept = default;
+	/** 1 when the key was used (it goes no further), -1 when not. */
+	virtual int32_t onKeyDown (const VstKeyCode& code, CFrame* frame) = 0;
+};
+
 class CFrame : public CViewContainer, public IPlatformFrameCallback
 {
 public:
@@ -66,8 +76,29 @@ public:
 	    the frame. */
 	void setModalView (CView* view) { modalView = view; }
 	CView* getModalView () const { return modalView; }
+	/** The view is done with the keyboard (a text edit committed or gave up):
+	    a value box opened from its control with the keyboard hands the focus
+	    back to that control, anything else lets it go. */
+	void endFocus (CView* view);
+	/** Tab and Shift+Tab: the next or previous stop of the reading order
+	    (FocusNavigation); false when there is no other to go to. */
+	bool advanceNextFocusView (CView* from, bool backwards = false);
 	void registerMouseObserver (IMouseObserver* observer) { mouseObserver = observer; }
 	void unregisterMouseObserver (IMouseObserver*) { mouseObserver = nullptr; }
+	void registerKeyboardHook (IKeyboardHook* hook) { keyboardHook = hook; }
+	void unregisterKeyboardHook (IKeyboardHook*) { keyboardHook = nullptr; }
+
+	/** The focus ring: drawn around the focus view while the keyboard is in
+	    use (from the first key the editor takes until the next click), never
+	    after clicks alone. Off until enabled. */
+	void setFocusDrawingEnabled (bool state);
+	bool focusDrawingEnabled () const { return focusDrawing; }
+	void setFocusColor (const CColor& color);
+	const CColor& getFocusColor () const { return focusColor; }
+	void setFocusWidth (CCoord width);
+	CCoord getFocusWidth () const { return focusWidth; }
+	/** Whether the ring shows now (drawing enabled, a focus view, keys in use). */
+	bool isFocusRingShown () const;
 	/** A view leaving the frame drops the focus and the mouse-down routing. */
 	void onViewRemoved (CView* view);
 
@@ -90,6 +121,7 @@ public:
 	bool platformOnKeyUp (VstKeyCode& keyCode) override;
 	void platformOnActivate (bool state) override;
 	bool platformWantsAllKeys () const override { return focusView != nullptr; }
+	bool platformWantsTab () const override;
 	void platformOnWindowActivate (bool state) override { windowActive = state; }
 
 	/** Whether the host's window is the active one, as far as the host tells
@@ -101,10 +133,25 @@ protected:
 	void beforeDelete () override;
 
 private:
+	/** What the frame does with a key nobody before it used: Tab, the focused
+	    control's keys, its value box, Escape. */
+	int32_t onNavigationKey (const VstKeyCode& keyCode);
+	void showFocusRing (bool state);
+	CRect focusRingRect () const;
+	void invalidFocusRing ();
+
 	SharedPointer<IPlatformFrame> platformFrame;
 	CView* focusView {nullptr};
 	CView* modalView {nullptr};
+	// A value box opened with the keyboard, and the control it belongs to.
+	CView* valueBox {nullptr};
+	CView* valueBoxOwner {nullptr};
 	IMouseObserver* mouseObserver {nullptr};
+	IKeyboardHook* keyboardHook {nullptr};
+	CColor focusColor {0, 120, 215, 255};
+	CCoord focusWidth {2.};
+	bool focusDrawing {false};
+	bool keyboardInUse {false};
 	std::function<void (double)> scaleFactorChanged;
 	double scaleFactor {1.};
 	int32_t knobMode {kCircularMode};

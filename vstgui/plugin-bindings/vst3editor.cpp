@@ -3,6 +3,7 @@
 // The editor of a VST 3 edit controller.
 //------------------------------------------------------------------------
 #include "vst3editor.h"
+#include "vst3editorkeyboard.h"
 
 #include "../lib/ccontrol.h"
 #include "../lib/controls/cparamdisplay.h"
@@ -48,13 +49,13 @@ bool platformTypeOf (FIDString type, PlatformType& result)
 
 //------------------------------------------------------------------------
 /** The host's key (UTF-16 character, VST 3 virtual key, VST 3 modifiers) as
-    the views take it: the first virtual keys and the modifier bits are the
-    same numbers on both sides. */
+    the views take it: the virtual keys up to F12 and the modifier bits are
+    the same numbers on both sides. */
 VstKeyCode keyCodeOf (char16 key, int16 keyCode, int16 modifiers)
 {
 	VstKeyCode result;
 	result.character = key;
-	if (keyCode >= VKEY_BACK && keyCode <= VKEY_DELETE)
+	if (keyCode >= VKEY_BACK && keyCode <= VKEY_F12)
 		result.virt = static_cast<unsigned char> (keyCode);
 	result.modifier = static_cast<unsigned char> (
 	    modifiers & (MODIFIER_SHIFT | MODIFIER_ALTERNATE | MODIFIER_COMMAND | MODIFIER_CONTROL));
@@ -208,6 +209,7 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	frame = new CFrame (CRect (0., 0., size.x, size.y));
 	frame->setKnobMode (EditController::getHostKnobMode ());
 	frame->registerMouseObserver (this);
+	setUpKeyboard ();
 	// A description that failed leaves the frame empty: the host still gets
 	// a working, if blank, editor.
 	if (description->isParsed ())
@@ -259,6 +261,7 @@ void VST3Editor::close ()
 	if (frame)
 	{
 		frame->unregisterMouseObserver (this);
+		frame->unregisterKeyboardHook (keyboardHook.get ());
 		frame->setScaleFactorChangedHandler (nullptr);
 		// Sub-controllers go first, while their views exist, then the views.
 		frame->close ();

@@ -162,6 +162,7 @@ protected:
 private:
 	class ParameterWatch;
 	class ControlWatch;
+	class KeyboardHook; // vst3editorkeyboard.h
 	struct Binding
 	{
 		Steinberg::IPtr<Steinberg::Vst::Parameter> parameter;
@@ -170,6 +171,8 @@ private:
 	};
 
 	void close ();
+	/** The frame's keyboard: Space for the bypass, the focus ring. */
+	void setUpKeyboard ();
 	void bindControl (CControl* control);
 	void unbindControl (CControl* control);
 	void unbindAll ();
@@ -199,6 +202,7 @@ private:
 	CFrame* frame {nullptr};
 	SharedPointer<IPlatformWaker> waker;
 	std::unique_ptr<ControlWatch> controlWatch;
+	std::unique_ptr<KeyboardHook> keyboardHook;
 	std::map<Steinberg::Vst::ParamID, Binding> bindings;
 	/** Watches the update handler may still be calling on another thread
 	    after they were removed: kept until the editor goes. */

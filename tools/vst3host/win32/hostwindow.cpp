@@ -253,6 +253,10 @@ LRESULT CALLBACK HostWindow::windowProc (HWND window, UINT message, WPARAM wPara
 				// The host decides when the window goes: after the editor.
 				self->closeRequest = true;
 				return 0;
+			case WM_KEYDOWN:
+			case WM_SYSKEYDOWN:
+				self->keys.push_back (static_cast<UINT> (wParam));
+				break;
 			case WM_SIZE:
 				if (!self->inResize && wParam != SIZE_MINIMIZED &&
 				    (LOWORD (lParam) != self->w || HIWORD (lParam) != self->h))

@@ -61,6 +61,10 @@ public:
 	int height () const { return h; }
 
 	bool closeRequested () const { return closeRequest; }
+	/** The virtual keys of the key-downs the window received (its
+	    shortcuts: what a plug-in's editor hands on), oldest first. */
+	const std::vector<UINT>& keysReceived () const { return keys; }
+	void clearKeysReceived () { keys.clear (); }
 	/** A size the user gave the window since the last call, if any. */
 	bool takeUserResize (int& width, int& height);
 
@@ -88,6 +92,7 @@ private:
 	bool userResized {false};
 	bool inResize {false};
 	bool closeRequest {false};
+	std::vector<UINT> keys;
 };
 
 } // namespace vst3host

@@ -19,6 +19,7 @@ CKnob::CKnob (const CRect& size, IControlListener* listener, int32_t tag, CBitma
 : CControl (size, listener, tag, background), handleBitmap (handle), startAngle (3.f * kPi / 4.f),
   rangeAngle (3.f * kPi / 2.f)
 {
+	setWantsFocus (true);
 }
 
 //------------------------------------------------------------------------

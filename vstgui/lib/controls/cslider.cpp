@@ -16,6 +16,7 @@ CSliderMode CSliderBase::globalMode = CSliderMode::ZelkFreeClick;
 CSliderBase::CSliderBase (const CRect& size, IControlListener* listener, int32_t tag)
 : CControl (size, listener, tag)
 {
+	setWantsFocus (true);
 }
 
 //------------------------------------------------------------------------
@@ -323,36 +324,6 @@ bool CSliderBase::onWheel (const CPoint&, const CMouseWheelAxis&, const float& d
                            const CButtonState& buttons)
 {
 	return applyWheel (distance, buttons);
-}
-
-//------------------------------------------------------------------------
-int32_t CSliderBase::onKeyDown (VstKeyCode& keyCode)
-{
-	// The arrow keys move the handle their way, by the wheel step.
-	int32_t towardEnd = 0; // +1: toward the right or the bottom
-	const bool horizontal = isStyleHorizontal ();
-	switch (keyCode.virt)
-	{
-		case VKEY_LEFT: towardEnd = horizontal ? -1 : 0; break;
-		case VKEY_RIGHT: towardEnd = horizontal ? 1 : 0; break;
-		case VKEY_UP: towardEnd = horizontal ? 0 : -1; break;
-		case VKEY_DOWN: towardEnd = horizontal ? 0 : 1; break;
-		default: break;
-	}
-	if (towardEnd == 0)
-		return -1;
-	float step = getWheelInc () * static_cast<float> (isInverseStyle () ? -towardEnd : towardEnd);
-	if (keyCode.modifier & MODIFIER_SHIFT)
-		step *= 0.1f;
-	const float before = getValue ();
-	setValueNormalized (getValueNormalized () + step);
-	if (getValue () != before)
-	{
-		beginEdit ();
-		valueChanged ();
-		endEdit ();
-	}
-	return 1;
 }
 
 //------------------------------------------------------------------------

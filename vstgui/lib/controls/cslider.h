@@ -72,7 +72,6 @@ public:
 	CMouseEventResult onMouseCancel () override;
 	bool onWheel (const CPoint& where, const CMouseWheelAxis& axis, const float& distance,
 	              const CButtonState& buttons) override;
-	int32_t onKeyDown (VstKeyCode& keyCode) override;
 	bool removed (CView* parent) override;
 
 	/** The ramp's step per tick, as a part of the whole range. */

@@ -238,8 +238,7 @@ void CTextEdit::finishEditing (bool commit)
 {
 	endEditing (commit);
 	if (auto* frame = getFrame ())
-		if (frame->getFocusView () == this)
-			frame->setFocusView (nullptr);
+		frame->endFocus (this);
 }
 
 //------------------------------------------------------------------------

@@ -51,7 +51,8 @@ private:
 	/** Ends the editing; a commit takes the text and, when it parses, the
 	    value as one edit. */
 	void endEditing (bool commit);
-	/** Ends the editing and gives the focus back. */
+	/** Ends the editing and gives the focus back (to the control the box
+	    was opened from with the keyboard, if it was). */
 	void finishEditing (bool commit);
 	/** Replaces the selection (or inserts at the caret). */
 	void insertText (const std::string& utf8);

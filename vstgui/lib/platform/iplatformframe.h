@@ -41,9 +41,12 @@ public:
 	virtual bool platformOnKeyUp (VstKeyCode& keyCode) = 0;
 	/** The window gained or lost the keyboard focus. */
 	virtual void platformOnActivate (bool state) = 0;
-	/** A view holds the keyboard focus (a text being edited): the window
-	    asks its host for every key, Tab and Return and Escape too. */
+	/** A view holds the keyboard focus (a control, a text being edited):
+	    the window asks its host for every key, Return and Escape too. */
 	virtual bool platformWantsAllKeys () const { return false; }
+	/** Tab would move the focus to another view (a dialog-based host keeps
+	    it for its own navigation otherwise). */
+	virtual bool platformWantsTab () const { return false; }
 	/** The host's top-level window became active or inactive (XEmbed). */
 	virtual void platformOnWindowActivate (bool /*state*/) {}
 	/** The system changed the window's device pixels per point (a move to a

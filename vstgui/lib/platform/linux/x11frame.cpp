@@ -377,8 +377,10 @@ void Frame::releaseFocus ()
 	std::free (focus);
 	if (!ours)
 		return;
+	// No window had it (the keys went nowhere): the host's window takes them.
+	const xcb_window_t to = focusBefore != XCB_NONE ? focusBefore : parentWindow;
 	if (auto* error = xcb_request_check (
-	        connection, xcb_set_input_focus_checked (connection, XCB_INPUT_FOCUS_PARENT, focusBefore, lastUserTime)))
+	        connection, xcb_set_input_focus_checked (connection, XCB_INPUT_FOCUS_PARENT, to, lastUserTime)))
 		std::free (error);
 }
 
@@ -639,13 +641,59 @@ void Frame::onKey (const xcb_key_press_event_t* event, bool down)
 {
 	if (down)
 		lastUserTime = event->time;
+	// A key sent on to the host that comes back (an embedder hands every
+	// key to its client) is not offered again: it would go round for ever.
+	if (event->response_type & 0x80)
+	{
+		auto echo = std::find_if (forwardedKeys.begin (), forwardedKeys.end (), [&] (const ForwardedKey& k) {
+			return k.detail == event->detail && k.time == event->time && k.down == down;
+		});
+		if (echo != forwardedKeys.end ())
+		{
+			forwardedKeys.erase (echo);
+			return;
+		}
+	}
+	bool used = false;
 	VstKeyCode keyCode;
-	if (!keyboard || !keyboard->translate (event->detail, event->state, keyCode))
+	if (keyboard && keyboard->translate (event->detail, event->state, keyCode))
+		used = down ? callback->platformOnKeyDown (keyCode) : callback->platformOnKeyUp (keyCode);
+	// The owner closed the frame from inside the key: only the guard of
+	// handleEventsAndRedraw holds it still.
+	if (!connection || getNbReference () <= 1)
 		return;
-	if (down)
-		callback->platformOnKeyDown (keyCode);
-	else
-		callback->platformOnKeyUp (keyCode);
+	// The release of a key the editor used is the editor's too.
+	auto held = std::find (usedKeys.begin (), usedKeys.end (), event->detail);
+	if (down && used && held == usedKeys.end ())
+		usedKeys.push_back (event->detail);
+	else if (!down && held != usedKeys.end ())
+	{
+		usedKeys.erase (held);
+		used = true;
+	}
+	if (!used)
+		forwardKey (event, down);
+}
+
+//------------------------------------------------------------------------
+void Frame::forwardKey (const xcb_key_press_event_t* event, bool down)
+{
+	// To the window that had the keyboard before the editor took it, else
+	// to the host's window: it propagates up to whichever of the host's
+	// windows listens for keys, where the host's shortcuts are.
+	xcb_window_t target = parentWindow;
+	if (focusTaken && focusBefore != XCB_NONE && focusBefore != XCB_INPUT_FOCUS_POINTER_ROOT)
+		target = focusBefore;
+	xcb_key_press_event_t copy = *event;
+	copy.response_type = down ? XCB_KEY_PRESS : XCB_KEY_RELEASE;
+	copy.event = target;
+	copy.child = XCB_NONE;
+	const uint32_t mask = down ? XCB_EVENT_MASK_KEY_PRESS : XCB_EVENT_MASK_KEY_RELEASE;
+	xcb_send_event (connection, 1, target, mask, reinterpret_cast<const char*> (&copy));
+	xcb_flush (connection);
+	if (forwardedKeys.size () >= kMaxForwardedKeys)
+		forwardedKeys.erase (forwardedKeys.begin ());
+	forwardedKeys.push_back ({event->detail, event->time, down});
 }
 
 //------------------------------------------------------------------------

@@ -15,6 +15,12 @@
 // asked to map it (XEMBED_MAPPED); one that sets XEMBED_MAPPED maps it too.
 // A host that sends nothing (most hosts) gets the window mapped by the frame
 // itself a moment after it opened (kSelfMapDelay).
+//
+// Keys: a view that takes the keyboard (a click on a control, a value box)
+// asks the embedder for the focus (XEMBED_REQUEST_FOCUS) and also takes the
+// X input focus, since not every host forwards keys. Keys the editor does
+// not use are sent on (XSendEvent, propagating) to the window that had the
+// focus before, or to the host's window, so its shortcuts keep working.
 //------------------------------------------------------------------------
 #pragma once
 
@@ -76,6 +82,8 @@ private:
 	void onButtonPress (const xcb_button_press_event_t* event);
 	void onButtonRelease (const xcb_button_release_event_t* event);
 	void onKey (const xcb_key_press_event_t* event, bool down);
+	/** Sends a key the editor did not use on to the host. */
+	void forwardKey (const xcb_key_press_event_t* event, bool down);
 	void onExpose (const xcb_expose_event_t* event);
 	void redraw ();
 	void copyToWindow (const std::vector<CRect>& pixelRects);
@@ -96,9 +104,20 @@ private:
 	cairo_surface_t* backBuffer {nullptr};
 	bool backBufferDrawn {false};
 	std::unique_ptr<Keyboard> keyboard;
-	// Where the X input focus was before a text edit took it.
+	// Where the X input focus was before a view of the editor took it.
 	xcb_window_t focusBefore {XCB_NONE};
 	bool focusTaken {false};
+	// Keys whose press the editor used (their release is not sent on), and
+	// the last keys sent on to the host, to know them if they come back.
+	struct ForwardedKey
+	{
+		xcb_keycode_t detail;
+		xcb_timestamp_t time;
+		bool down;
+	};
+	static constexpr size_t kMaxForwardedKeys = 16;
+	std::vector<xcb_keycode_t> usedKeys;
+	std::vector<ForwardedKey> forwardedKeys;
 
 	std::vector<CRect> dirtyRects;   // points, to be drawn
 	std::vector<CRect> exposedRects; // device pixels, to be copied again

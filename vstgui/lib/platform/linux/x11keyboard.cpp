@@ -40,7 +40,13 @@ constexpr VirtualKeyEntry kVirtualKeys[] = {
     {XKB_KEY_KP_Up, VKEY_UP},           {XKB_KEY_KP_Right, VKEY_RIGHT},
     {XKB_KEY_KP_Down, VKEY_DOWN},       {XKB_KEY_KP_Page_Up, VKEY_PAGEUP},
     {XKB_KEY_KP_Page_Down, VKEY_PAGEDOWN}, {XKB_KEY_KP_Insert, VKEY_INSERT},
-    {XKB_KEY_KP_Delete, VKEY_DELETE},
+    {XKB_KEY_KP_Delete, VKEY_DELETE},   {XKB_KEY_F1, VKEY_F1},
+    {XKB_KEY_F2, VKEY_F2},              {XKB_KEY_F3, VKEY_F3},
+    {XKB_KEY_F4, VKEY_F4},              {XKB_KEY_F5, VKEY_F5},
+    {XKB_KEY_F6, VKEY_F6},              {XKB_KEY_F7, VKEY_F7},
+    {XKB_KEY_F8, VKEY_F8},              {XKB_KEY_F9, VKEY_F9},
+    {XKB_KEY_F10, VKEY_F10},            {XKB_KEY_F11, VKEY_F11},
+    {XKB_KEY_F12, VKEY_F12},
 };
 
 } // namespace

@@ -62,7 +62,10 @@ unsigned char virtualKey (WPARAM key, LPARAM flags)
 		case VK_SNAPSHOT: return VKEY_SNAPSHOT;
 		case VK_INSERT: return VKEY_INSERT;
 		case VK_DELETE: return VKEY_DELETE;
-		default: return 0;
+		default:
+			if (key >= VK_F1 && key <= VK_F12)
+				return static_cast<unsigned char> (VKEY_F1 + (key - VK_F1));
+			return 0;
 	}
 }
 
@@ -409,7 +412,13 @@ Win32Frame::KeyResult Win32Frame::keyEvent (UINT message, WPARAM wParam, LPARAM 
 		else if (ctrlAlone && wParam >= '0' && wParam <= '9')
 			key.character = static_cast<int32_t> (wParam);
 		else if (MapVirtualKeyW (static_cast<UINT> (wParam), MAPVK_VK_TO_CHAR) != 0)
-			return KeyResult::kIgnored; // its character follows as WM_CHAR
+		{
+			// Its character follows as WM_CHAR; should nobody use that, the
+			// key-down goes on to the host with it.
+			if (down)
+				pendingKeyDown = {message, wParam, lParam};
+			return KeyResult::kIgnored;
+		}
 		else
 			return KeyResult::kUnused; // a function key and the like
 	}
@@ -530,31 +539,66 @@ LRESULT Win32Frame::handleMessage (UINT message, WPARAM wParam, LPARAM lParam)
 		case WM_SYSKEYUP:
 		case WM_CHAR:
 		case WM_SYSCHAR:
-			switch (keyEvent (message, wParam, lParam))
+		{
+			const bool character = message == WM_CHAR || message == WM_SYSCHAR;
+			const KeyResult result = keyEvent (message, wParam, lParam);
+			HWND parent = GetParent (window);
+			switch (result)
 			{
 				case KeyResult::kUsed:
+					if (character)
+						pendingKeyDown = {};
 					return 0;
 				case KeyResult::kUnused:
 					// The host's own keys (its transport, its shortcuts) keep
-					// working while the editor has the focus.
-					if (HWND parent = GetParent (window))
-						return SendMessageW (parent, message, wParam, lParam);
-					break;
+					// working while the editor has the focus. A character
+					// nobody used brings its key-down along first: hosts take
+					// their shortcuts from key-downs.
+					if (!parent)
+						break;
+					if (character && pendingKeyDown.message)
+					{
+						SendMessageW (parent, pendingKeyDown.message, pendingKeyDown.key, pendingKeyDown.flags);
+						// Once per key, however often it repeats; a key-up
+						// that went elsewhere leaves its entry, so few are kept.
+						if (std::find (keysSentOn.begin (), keysSentOn.end (), pendingKeyDown.key) == keysSentOn.end ())
+						{
+							if (keysSentOn.size () >= 16)
+								keysSentOn.erase (keysSentOn.begin ());
+							keysSentOn.push_back (pendingKeyDown.key);
+						}
+						pendingKeyDown = {};
+					}
+					return SendMessageW (parent, message, wParam, lParam);
 				case KeyResult::kIgnored:
+				{
+					// The key-up of a key that went on to the host goes there too.
+					auto sent = std::find (keysSentOn.begin (), keysSentOn.end (), wParam);
+					if ((message == WM_KEYUP || message == WM_SYSKEYUP) && sent != keysSentOn.end ())
+					{
+						keysSentOn.erase (sent);
+						if (parent)
+							return SendMessageW (parent, message, wParam, lParam);
+					}
 					break;
+				}
 			}
 			break;
+		}
 		case WM_GETDLGCODE:
 		{
 			// A dialog-based host keeps Tab, Return, Escape and the arrows for
 			// its own navigation unless the focused child asks for them: the
-			// editor asks while a text is being edited, and then leaves Tab
-			// to the dialog, so it moves on (and the text is committed). The
-			// rest of the time the host's keys stay the host's.
+			// editor asks while one of its views has the keyboard (a control
+			// the arrows move, a text being edited), and leaves Tab to the
+			// dialog when no other view of its own is there to go to, so the
+			// dialog moves on (and a text is committed). The rest of the time
+			// the host's keys stay the host's.
 			if (!callback->platformWantsAllKeys ())
 				return 0;
 			const auto* msg = reinterpret_cast<const MSG*> (lParam);
-			if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_TAB)
+			if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_TAB &&
+			    !callback->platformWantsTab ())
 				return DLGC_WANTCHARS | DLGC_WANTARROWS;
 			return DLGC_WANTALLKEYS | DLGC_WANTCHARS | DLGC_WANTARROWS;
 		}

@@ -9,6 +9,8 @@
 #include "win32dpi.h"
 #include "win32support.h"
 
+#include <vector>
+
 namespace VSTGUI {
 
 class Win32Frame : public IPlatformFrame
@@ -83,6 +85,16 @@ private:
 	bool trackingMouse {false};
 	bool captured {false};
 	wchar_t highSurrogate {0};
+	// The key-down whose character (WM_CHAR) comes next, and the keys whose
+	// key-down went on to the host (their key-up follows it there).
+	struct KeyDown
+	{
+		UINT message {0};
+		WPARAM key {0};
+		LPARAM flags {0};
+	};
+	KeyDown pendingKeyDown;
+	std::vector<WPARAM> keysSentOn;
 };
 
 } // namespace VSTGUI
