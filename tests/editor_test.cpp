@@ -199,7 +199,8 @@ TEST_F (EditorTest, PlatformTypes)
 }
 
 //------------------------------------------------------------------------
-// Sizes: from the template, clamped by its limits, times the scale factor.
+// Sizes: from the template times the scale factor; a fixed layout zooms
+// with the host's window, one with limits lays out inside them.
 TEST_F (EditorTest, SizeAndConstraints)
 {
 	struct Case
@@ -212,8 +213,12 @@ TEST_F (EditorTest, SizeAndConstraints)
 		std::vector<std::pair<ViewRect, ViewRect>> proposals; // proposed, answered
 	};
 	const Case cases[] = {
-	    {"size only", R"(size="400, 300")", 1.f, {0, 0, 400, 300}, false,
-	     {{{0, 0, 1000, 50}, {0, 0, 400, 300}}, {{10, 20, 30, 40}, {10, 20, 410, 320}}}},
+	    // A fixed layout zooms: the nearest size of its aspect, 75 % to 250 %.
+	    {"size only", R"(size="400, 300")", 1.f, {0, 0, 400, 300}, true,
+	     {{{0, 0, 1000, 50}, {0, 0, 664, 498}},
+	      {{0, 0, 800, 600}, {0, 0, 800, 600}},
+	      {{0, 0, 5000, 5000}, {0, 0, 1000, 750}},
+	      {{10, 20, 30, 40}, {10, 20, 310, 245}}}},
 	    {"limits", R"(size="400, 300" minSize="200, 100" maxSize="800, 600")", 1.f, {0, 0, 400, 300},
 	     true,
 	     {{{0, 0, 1000, 50}, {0, 0, 800, 100}},
@@ -224,8 +229,8 @@ TEST_F (EditorTest, SizeAndConstraints)
 	    {"scaled", R"(size="400, 300" minSize="200, 100" maxSize="800, 600")", 2.f,
 	     {0, 0, 800, 600}, true,
 	     {{{0, 0, 2000, 50}, {0, 0, 1600, 200}}, {{0, 0, 1000, 1000}, {0, 0, 1000, 1000}}}},
-	    {"fractional scale", R"(size="401, 301")", 1.5f, {0, 0, 602, 452}, false,
-	     {{{0, 0, 10, 10}, {0, 0, 602, 452}}}},
+	    {"fractional scale", R"(size="401, 301")", 1.5f, {0, 0, 602, 452}, true,
+	     {{{0, 0, 10, 10}, {0, 0, 451, 339}}, {{0, 0, 602, 452}, {0, 0, 602, 452}}}},
 	    {"no size", R"()", 1.f, {0, 0, 0, 0}, false, {{{0, 0, 300, 200}, {0, 0, 0, 0}}}},
 	    {"bad size", R"(size="wide" minSize="-5, 3")", 1.f, {0, 0, 0, 0}, false,
 	     {{{0, 0, 300, 200}, {0, 0, 0, 0}}}},

@@ -19,7 +19,9 @@ namespace VSTGUI {
     description asks for converts without overflow. */
 inline int32_t offscreenPixels (CCoord points, double scaleFactor)
 {
-	const double side = std::ceil (points * scaleFactor);
+	// A size given as pixels over the scale comes back as those pixels, not
+	// one more for the last bit of rounding.
+	const double side = std::ceil (points * scaleFactor - 1e-6);
 	return side >= 1. ? static_cast<int32_t> (std::min (side, 32768.)) : 1;
 }
 
