@@ -10,6 +10,7 @@
 #include "public.sdk/source/vst/vsteditcontroller.h"
 
 #include <memory>
+#include <vector>
 
 namespace Steinberg {
 namespace Vst {
@@ -47,8 +48,17 @@ public:
 	tresult PLUGIN_API getParamValueByString (ParamID id, TChar* string,
 	                                          ParamValue& valueNormalized) SMTG_OVERRIDE;
 
+	/** The editor's zoom (EditorState): the host saves it with the session,
+	    beside the processor's state. */
+	tresult PLUGIN_API getState (IBStream* state) SMTG_OVERRIDE;
+	/** Takes the zoom, also into open editors (which ask their host for the
+	    size); a missing, short or foreign state gives 100 % and changes
+	    nothing else (EditorState::read's results). */
+	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
+
 	/** "editor": sets the module-wide knob mode to linear and returns a new
-	    editor of template "view" in "plug.uidesc"; no view for other names. */
+	    editor of template "view" in "plug.uidesc", at the saved zoom; no
+	    view for other names. */
 	IPlugView* PLUGIN_API createView (FIDString name) SMTG_OVERRIDE;
 
 	/** The SDK's, and the response display follows the new value. */
@@ -69,6 +79,19 @@ public:
 	                           const VSTGUI::IUIDescription* description,
 	                           VSTGUI::VST3Editor* editor) override;
 
+	/** Editors not open yet start at the saved zoom. */
+	bool getEditorZoomFactor (VSTGUI::VST3Editor* editor, double& zoom) override;
+	/** The zoom to save is the one last chosen in any editor. */
+	void onZoomChanged (VSTGUI::VST3Editor* editor, double zoom) override;
+
+	//--- EditController ------------------------------------------------
+	void editorAttached (EditorView* editor) SMTG_OVERRIDE;
+	void editorRemoved (EditorView* editor) SMTG_OVERRIDE;
+	/** A host may release an editor it never removed. */
+	void editorDestroyed (EditorView* editor) SMTG_OVERRIDE { editorRemoved (editor); }
+
+	double getEditorZoom () const { return editorZoom; }
+
 	/** The feed of the response displays; made with the first display. */
 	PhaserResponseFeed* getResponseFeed () const { return responseFeed.get (); }
 
@@ -77,6 +100,8 @@ private:
 	bool requestResponse ();
 
 	std::unique_ptr<PhaserResponseFeed> responseFeed;
+	double editorZoom {1.};
+	std::vector<EditorView*> openEditors; // attached; not owned
 };
 
 } // namespace Vst
