@@ -46,6 +46,7 @@ void CFrame::close ()
 void CFrame::beforeDelete ()
 {
 	focusView = nullptr;
+	modalView = nullptr;
 	CViewContainer::beforeDelete ();
 	platformFrame = nullptr;
 }
@@ -113,6 +114,8 @@ void CFrame::onViewRemoved (CView* view)
 {
 	if (view == focusView)
 		focusView = nullptr;
+	if (view == modalView)
+		modalView = nullptr;
 	if (view == mouseDownView)
 		mouseDownView = nullptr;
 }
@@ -169,6 +172,13 @@ void CFrame::platformDrawRect (CDrawContext* context, const CRect& rect)
 CMouseEventResult CFrame::platformOnMouseDown (CPoint& where, const CButtonState& buttons)
 {
 	auto guard = shared (this);
+	if (modalView)
+	{
+		auto modal = shared (modalView);
+		CPoint p (where);
+		modal->frameToLocal (p);
+		return modal->onMouseDown (p, buttons);
+	}
 	if (mouseObserver && mouseObserver->onMouseDown (this, where, buttons) == kMouseEventHandled)
 		return kMouseEventHandled;
 
@@ -194,6 +204,13 @@ CMouseEventResult CFrame::platformOnMouseDown (CPoint& where, const CButtonState
 CMouseEventResult CFrame::platformOnMouseMoved (CPoint& where, const CButtonState& buttons)
 {
 	auto guard = shared (this);
+	if (modalView)
+	{
+		auto modal = shared (modalView);
+		CPoint p (where);
+		modal->frameToLocal (p);
+		return modal->onMouseMoved (p, buttons);
+	}
 	CPoint p (where);
 	return onMouseMoved (p, buttons);
 }
@@ -202,6 +219,15 @@ CMouseEventResult CFrame::platformOnMouseMoved (CPoint& where, const CButtonStat
 CMouseEventResult CFrame::platformOnMouseUp (CPoint& where, const CButtonState& buttons)
 {
 	auto guard = shared (this);
+	if (modalView)
+	{
+		auto modal = shared (modalView);
+		CPoint p (where);
+		modal->frameToLocal (p);
+		if (platformFrame)
+			platformFrame->setMouseCapture (false);
+		return modal->onMouseUp (p, buttons);
+	}
 	CPoint p (where);
 	const CMouseEventResult result = onMouseUp (p, buttons);
 	if (platformFrame)
@@ -220,6 +246,8 @@ bool CFrame::platformOnMouseWheel (const CPoint& where, const CMouseWheelAxis& a
                                    const CButtonState& buttons)
 {
 	auto guard = shared (this);
+	if (modalView)
+		return true; // nothing under a popped-up list scrolls
 	return onWheel (where, axis, distance, buttons);
 }
 

@@ -61,6 +61,11 @@ public:
 
 	void setFocusView (CView* view);
 	CView* getFocusView () const { return focusView; }
+	/** While set, the view takes every mouse event of the frame, wherever it
+	    lands (a popped-up list); null ends it. The view must be a child of
+	    the frame. */
+	void setModalView (CView* view) { modalView = view; }
+	CView* getModalView () const { return modalView; }
 	void registerMouseObserver (IMouseObserver* observer) { mouseObserver = observer; }
 	void unregisterMouseObserver (IMouseObserver*) { mouseObserver = nullptr; }
 	/** A view leaving the frame drops the focus and the mouse-down routing. */
@@ -98,6 +103,7 @@ protected:
 private:
 	SharedPointer<IPlatformFrame> platformFrame;
 	CView* focusView {nullptr};
+	CView* modalView {nullptr};
 	IMouseObserver* mouseObserver {nullptr};
 	std::function<void (double)> scaleFactorChanged;
 	double scaleFactor {1.};

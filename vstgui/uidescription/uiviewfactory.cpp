@@ -25,6 +25,7 @@ void registerParamDisplayCreators ();
 void registerTextLabelCreators ();
 void registerTextEditCreators ();
 void registerOnOffButtonCreators ();
+void registerOptionMenuCreators ();
 } // namespace UIViewCreator
 
 namespace {
@@ -49,6 +50,7 @@ void registerBuiltInCreators ()
 		UIViewCreator::registerTextLabelCreators ();
 		UIViewCreator::registerTextEditCreators ();
 		UIViewCreator::registerOnOffButtonCreators ();
+		UIViewCreator::registerOptionMenuCreators ();
 		UIViewCreator::registerFrequencyResponseViewCreators ();
 		return true;
 	}();
