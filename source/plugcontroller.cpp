@@ -7,6 +7,7 @@
 #include "editorstate.h"
 #include "paramids.h"
 #include "plugaboutcontroller.h"
+#include "plugzoomcontroller.h"
 #include "paramstate.h"
 #include "responsefeed.h"
 #include "zelkrangeparameter.h"
@@ -266,10 +267,12 @@ VSTGUI::CView* PlugController::verifyView (VSTGUI::CView* view, const VSTGUI::UI
 //------------------------------------------------------------------------
 VSTGUI::IController* PlugController::createSubController (VSTGUI::UTF8StringPtr name,
                                                           const VSTGUI::IUIDescription* /*description*/,
-                                                          VSTGUI::VST3Editor* /*editor*/)
+                                                          VSTGUI::VST3Editor* editor)
 {
 	if (name && std::strcmp (name, "AboutController") == 0)
 		return new PlugAboutController<PlugController> ();
+	if (name && std::strcmp (name, "ZoomController") == 0 && editor)
+		return new PlugZoomController (editor);
 	return nullptr;
 }
 

@@ -69,7 +69,8 @@ public:
 	tresult PLUGIN_API notify (IMessage* message) SMTG_OVERRIDE;
 
 	//--- VST3EditorDelegate --------------------------------------------
-	/** A new about box controller for "AboutController"; the editor owns it. */
+	/** A new about box controller for "AboutController", a zoom control's
+	    for "ZoomController"; the editor owns it. */
 	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name,
 	                                          const VSTGUI::IUIDescription* description,
 	                                          VSTGUI::VST3Editor* editor) override;

@@ -8,9 +8,11 @@
 
 #include "paramids.h"
 #include "paramstate.h"
+#include "plugzoomcontroller.h"
 
 #include "vstgui/lib/controls/cbuttons.h"
 #include "vstgui/lib/controls/cknob.h"
+#include "vstgui/lib/controls/coptionmenu.h"
 #include "vstgui/lib/controls/cparamdisplay.h"
 #include "vstgui/lib/controls/cslider.h"
 #include "vstgui/lib/controls/ctextedit.h"
@@ -524,6 +526,55 @@ TEST_F (EditorTest, ZoomTakenBeforeTheEditorOpens)
 	EXPECT_EQ (r.getWidth (), 800);
 	EXPECT_EQ (dynamic_cast<VST3Editor*> (sized.get ())->getFrame ()->getScaleFactor (), 2.);
 	EXPECT_EQ (sized->removed (), kResultOk);
+}
+
+// The panel's zoom control: an option menu in a "ZoomController" container.
+TEST_F (EditorTest, ZoomMenuAsksTheHostAndShowsTheZoomThePanelHas)
+{
+	resources.write ("plug.uidesc", R"(<vstgui-ui-description>
+	  <template name="view" class="CViewContainer" size="400, 300" background-color="#FF0000FF">
+	    <view class="CViewContainer" origin="10, 270" size="60, 18" sub-controller="ZoomController">
+	      <view class="COptionMenu" origin="0, 0" size="60, 18"/>
+	    </view>
+	  </template></vstgui-ui-description>)");
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	auto frame = owned (new TestPlugFrame);
+	editor.view->setFrame (frame);
+	auto* container = editor.frame ()->getView (0)->asViewContainer ();
+	ASSERT_TRUE (container && container->getView (0) && container->getView (0)->asViewContainer ());
+	auto* menu = dynamic_cast<COptionMenu*> (container->getView (0)->asViewContainer ()->getView (0));
+	ASSERT_TRUE (menu);
+	auto* zoomController = dynamic_cast<PlugZoomController*> (container->getView (0)->getViewController ());
+	ASSERT_TRUE (zoomController);
+	std::vector<std::string> titles;
+	for (int32_t i = 0; i < menu->getNbEntries (); ++i)
+		titles.push_back (menu->getEntry (i)->getTitle ().getString ());
+	EXPECT_EQ (titles, (std::vector<std::string> {"75 %", "100 %", "125 %", "150 %", "200 %", "250 %"}));
+	EXPECT_EQ (menu->getCurrentIndex (), 1);
+	EXPECT_EQ (zoomController->getShownText (), "100 %");
+
+	// Picked from the list: the host is asked for the size, the zoom saved.
+	ASSERT_TRUE (menu->popup ());
+	menu->chooseFromList (menu, 3);
+	ASSERT_EQ (frame->requests.size (), 1u);
+	EXPECT_EQ (frame->requests[0].getWidth (), 600);
+	EXPECT_EQ (controller->getEditorZoom (), 1.5);
+	EXPECT_EQ (zoomController->getShownText (), "150 %");
+
+	// A host that refuses: the menu shows the zoom the panel kept.
+	frame->answer = TestPlugFrame::Answer::kRefuse;
+	menu->chooseFromList (menu, 5);
+	EXPECT_EQ (frame->requests.size (), 2u);
+	EXPECT_EQ (editor.editor->getZoomFactor (), 1.5);
+	EXPECT_EQ (menu->getCurrentIndex (), 3);
+	EXPECT_EQ (zoomController->getShownText (), "150 %");
+
+	// The host's window dragged to a zoom between the entries.
+	ViewRect dragged (0, 0, 548, 411);
+	editor.view->onSize (&dragged);
+	EXPECT_EQ (zoomController->getShownText (), "137 %");
+	editor.view->setFrame (nullptr);
 }
 
 // A description that cannot be used gives an editor that opens empty.
