@@ -604,6 +604,38 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     EXPECT_EQ (host->window ().height (), h);
 		     EXPECT_EQ (savedZoom (*host), 1.5);
 	     }},
+	    {"the panel's zoom menu, clicked: the host resizes to the zoom picked",
+	     [&] {
+		     auto module = loadModule ();
+		     auto host = openEditor (*module);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (host->waitUntilDrawn ());
+		     const LayoutView* menu = layout.find ("COptionMenu", -1, "ZoomController");
+		     ASSERT_TRUE (menu);
+		     xcb_connection_t* c = input.connection ();
+		     // Its list of six 20-point rows opens above it (no room below),
+		     // 2 points away, inside a 1-point border.
+		     auto pick = [&] (int index, double zoom) {
+			     input.click (int (menu->centerX () * zoom), int (menu->centerY () * zoom));
+			     input.sync ();
+			     host->runLoop ().runFor (100ms);
+			     const double rowY = menu->top - 2. - 122. + 1. + 20. * index + 10.;
+			     input.click (int (menu->centerX () * zoom), int (rowY * zoom));
+			     input.sync ();
+		     };
+		     int width = 0, height = 0;
+		     pick (3, 1.); // 150 %
+		     const int w15 = int (std::lround (layout.width * 1.5)), h15 = int (std::lround (layout.height * 1.5));
+		     EXPECT_TRUE (childReaches (*host, c, w15, h15, width, height)) << width << " x " << height;
+		     EXPECT_EQ (host->window ().width (), w15);
+		     EXPECT_EQ (savedZoom (*host), 1.5);
+		     ASSERT_TRUE (host->waitUntilDrawn ());
+		     pick (0, 1.5); // 75 %
+		     const int w75 = int (std::lround (layout.width * 0.75)), h75 = int (std::lround (layout.height * 0.75));
+		     EXPECT_TRUE (childReaches (*host, c, w75, h75, width, height)) << width << " x " << height;
+		     EXPECT_EQ (savedZoom (*host), 0.75);
+		     EXPECT_TRUE (host->edits ().empty ()) << "zooming is no parameter edit";
+	     }},
 	    {"75, 100 and 250 %: the 100 % picture scaled, as sharp",
 	     [&] {
 		     auto module = loadModule ();
