@@ -9,10 +9,15 @@
 // system counts them: Wine 8's GetGuiResources answers 0). The rows of host
 // orders (attach, show, size, minimise, cover) then wait as a host's message
 // loop does, with no input at all, while another thread reads the screen: the
-// editor must come up there by itself.
+// editor must come up there by itself. The rows of sizing hosts (resizing to
+// the view's answer, dragging and keeping their size, resizeView without
+// onSize, a size before attached, at 2x, the zoom restored before attached)
+// check the editor's window against the host's and the zoom it saves.
 #include "win32plughost.h"
 
 #include "bundle.h"
+
+#include "public.sdk/source/common/memorystream.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +26,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -491,6 +497,198 @@ void coveredAndUncovered ()
 }
 
 //------------------------------------------------------------------------
+// Sizing hosts.
+
+// The panel at 100 % on a screen at 96 DPI.
+constexpr int kPanelWidth = 600;
+constexpr int kPanelHeight = 490;
+// Its colour, where the host's window is of another shape.
+constexpr uint32_t kPanelColour = 0x1A1C21;
+
+std::vector<uint8_t> zoomState (double zoom)
+{
+	std::vector<uint8_t> bytes {'z', 'l', 'k', 'E', 1, 0, 0, 0};
+	uint64_t bits = 0;
+	std::memcpy (&bits, &zoom, sizeof bits);
+	for (int i = 0; i < 8; ++i)
+		bytes.push_back (static_cast<uint8_t> (bits >> (8 * i)));
+	return bytes;
+}
+
+double savedZoom (PlugEditor& editor)
+{
+	auto* stream = new MemoryStream ();
+	double zoom = 0.;
+	if (editor.editController ()->getState (stream) == kResultOk && stream->getSize () >= 16)
+		std::memcpy (&zoom, stream->getData () + 8, sizeof zoom);
+	stream->release ();
+	return zoom;
+}
+
+bool clientIs (HWND window, int width, int height, const std::string& what)
+{
+	RECT r {};
+	GetClientRect (window, &r);
+	return check (r.right == width && r.bottom == height,
+	              what + ": the editor's window is " + std::to_string (r.right) + " x " +
+	                  std::to_string (r.bottom) + ", not " + std::to_string (width) + " x " +
+	                  std::to_string (height));
+}
+
+// A sizing host: the module, an editor made with options, the host's window
+// at the size the view reports, sized to the view when it asks; not attached.
+Host setUpSizing (const vst3host::EditorOpener::Options& options, double scale = 1.)
+{
+	Host host;
+	host.module = loadModule ();
+	if (!host.module)
+		return host;
+	std::string error;
+	host.editor = PlugEditor::create (*host.module, error, options);
+	if (!check (host.editor != nullptr, error))
+		return host;
+	if (scale != 1.)
+		host.editor->setContentScaleFactor (scale);
+	host.size = host.editor->size ();
+	host.window = createWindow (host.size.getWidth (), host.size.getHeight ());
+	if (host.window)
+		host.editor->window = host.window.get ();
+	return host;
+}
+
+bool openSizing (Host& host)
+{
+	return host && open (*host.editor, host.hwnd (), "in a sizing host");
+}
+
+using Options = vst3host::EditorOpener::Options;
+
+void resizedToTheAnswer ()
+{
+	Host host = setUpSizing ({});
+	if (!openSizing (host))
+		return;
+	host.window->resize (1000, 700);
+	host.editor->sizing ().userResized (1000, 700);
+	const double zoom = (1000. * kPanelWidth + 700. * kPanelHeight) /
+	                    (double (kPanelWidth) * kPanelWidth + double (kPanelHeight) * kPanelHeight);
+	const int w = int (std::lround (kPanelWidth * zoom)), h = int (std::lround (kPanelHeight * zoom));
+	check (host.window->width () == w && host.window->height () == h, "the window took the answer");
+	clientIs (host.editor->editorWindow, w, h, "resized to the answer");
+	check (std::abs (savedZoom (*host.editor) - zoom) < 2e-3, "the zoom follows the window");
+	check (drawn (host.editor->editorWindow), "drawn at the new size");
+}
+
+void dragAndKeepManySteps ()
+{
+	Options options;
+	options.userResize = Options::UserResize::kDragAndKeep;
+	Host host = setUpSizing (options);
+	if (!openSizing (host))
+		return;
+	for (int step = 1; step <= 20 && !failed; ++step)
+	{
+		const double t = step <= 10 ? step / 10. : (20 - step) / 10.;
+		const int w = kPanelWidth + int (t * 700) - (step > 10 ? 120 : 0);
+		const int h = kPanelHeight + int (t * (step > 10 ? 500 : 200));
+		const std::string what = "step " + std::to_string (step);
+		host.window->resize (w, h);
+		host.editor->sizing ().userResized (w, h);
+		runFor (20ms);
+		// Never larger than the host's window: nothing overhangs.
+		clientIs (host.editor->editorWindow, w, h, what);
+		const double fits = std::min (double (w) / kPanelWidth, double (h) / kPanelHeight);
+		check (std::abs (savedZoom (*host.editor) - std::clamp (fits, 0.75, 2.5)) < 1e-9,
+		       what + ": the zoom is the largest that fits");
+	}
+	// Taller than the panel at the end: bars of its colour above and below.
+	if (!check (drawn (host.editor->editorWindow), "drawn after the drag"))
+		return;
+	int width = 0, height = 0;
+	const auto pixels = printClient (host.editor->editorWindow, width, height);
+	if (check (!pixels.empty (), "the editor prints its picture"))
+	{
+		check ((pixels[size_t (width / 2)] & 0xffffffu) == kPanelColour, "the bar above is the panel's colour");
+		check ((pixels[size_t (height - 1) * width + width / 2] & 0xffffffu) == kPanelColour,
+		       "the bar below is the panel's colour");
+	}
+}
+
+void resizeViewOnly ()
+{
+	Options options;
+	options.resizeViewAnswer = Options::ResizeViewAnswer::kResizeOnly;
+	Host host = setUpSizing (options);
+	if (!openSizing (host))
+		return;
+	// A session or an undo brings another zoom while the editor is open.
+	auto* stream = new MemoryStream ();
+	const auto bytes = zoomState (1.5);
+	stream->write (const_cast<uint8_t*> (bytes.data ()), int32 (bytes.size ()), nullptr);
+	stream->seek (0, IBStream::kIBSeekSet, nullptr);
+	host.editor->editController ()->setState (stream);
+	stream->release ();
+	check (host.editor->resizeRequests.size () == 1, "the view asked the host once");
+	clientIs (host.editor->editorWindow, 900, 735, "resized by resizeView alone");
+	check (savedZoom (*host.editor) == 1.5, "the zoom taken");
+	check (drawn (host.editor->editorWindow), "drawn at the new size");
+}
+
+void sizedBeforeAttached ()
+{
+	Options options;
+	options.sizeBeforeAttached = ViewRect (0, 0, 900, 600);
+	Host host = setUpSizing (options);
+	if (!openSizing (host))
+		return;
+	clientIs (host.editor->editorWindow, 900, 600, "sized before attached");
+	check (std::abs (savedZoom (*host.editor) - 600. / kPanelHeight) < 1e-9, "the zoom that fits");
+	int width = 0, height = 0;
+	const auto pixels = printClient (host.editor->editorWindow, width, height);
+	if (check (!pixels.empty (), "the editor prints its picture"))
+	{
+		check ((pixels[size_t (300) * width + 1] & 0xffffffu) == kPanelColour, "the bar at the left");
+		check ((pixels[size_t (300) * width + width - 2] & 0xffffffu) == kPanelColour, "the bar at the right");
+	}
+}
+
+void draggedAt2x ()
+{
+	Options options;
+	options.userResize = Options::UserResize::kDragAndKeep;
+	Host host = setUpSizing (options, 2.);
+	if (!openSizing (host))
+		return;
+	for (const auto& [w, h] : {std::pair {1500, 1100}, std::pair {1900, 1000}, std::pair {900, 800}})
+	{
+		const std::string what = std::to_string (w) + " x " + std::to_string (h) + " at 2x";
+		host.window->resize (w, h);
+		host.editor->sizing ().userResized (w, h);
+		runFor (20ms);
+		clientIs (host.editor->editorWindow, w, h, what);
+		const double fits = std::min (w / (2. * kPanelWidth), h / (2. * kPanelHeight));
+		check (std::abs (savedZoom (*host.editor) - std::clamp (fits, 0.75, 2.5)) < 1e-9, what + ": the zoom");
+	}
+	check (drawn (host.editor->editorWindow), "drawn at 2x");
+}
+
+void zoomRestoredBeforeAttached ()
+{
+	Options options;
+	options.controllerState = zoomState (1.5);
+	Host host = setUpSizing (options);
+	if (!openSizing (host))
+		return;
+	// The window was made at the size read before the state came; the
+	// editor asks for the zoomed one as it opens.
+	check (!host.editor->resizeRequests.empty () && host.editor->resizeRequests.back ().getWidth () == 900,
+	       "the view asked for the zoomed size");
+	clientIs (host.editor->editorWindow, 900, 735, "zoom restored before attached");
+	check (host.window->width () == 900 && host.window->height () == 735, "the host's window followed");
+	check (savedZoom (*host.editor) == 1.5, "the zoom kept");
+}
+
+//------------------------------------------------------------------------
 struct Quirk
 {
 	const char* name;
@@ -510,6 +708,13 @@ const Quirk kQuirks[] = {
     {"SizedAfterShown", sizedAfterShown},
     {"MinimisedAndRestored", minimisedAndRestored},
     {"CoveredAndUncovered", coveredAndUncovered},
+    // How hosts size the editor.
+    {"ResizedToTheAnswer", resizedToTheAnswer},
+    {"DragAndKeepManySteps", dragAndKeepManySteps},
+    {"ResizeViewOnly", resizeViewOnly},
+    {"SizedBeforeAttached", sizedBeforeAttached},
+    {"DraggedAt2x", draggedAt2x},
+    {"ZoomRestoredBeforeAttached", zoomRestoredBeforeAttached},
 };
 
 int runQuirk (const std::string& name)

@@ -80,6 +80,11 @@ ParamValue normalizedOf (const Parameter& parameter, float controlValue)
 	return std::min (normalized, 1.);
 }
 
+bool sameSize (const ViewRect& a, const ViewRect& b)
+{
+	return a.getWidth () == b.getWidth () && a.getHeight () == b.getHeight ();
+}
+
 } // namespace
 
 //------------------------------------------------------------------------
@@ -189,8 +194,10 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	}
 #endif
 
-	// The size the host last read or gave; the session's zoom may differ.
+	// The size the host last read or gave; the session's zoom, or the
+	// window's DPI, may want another, unless the host imposed this one.
 	const ViewRect known = rect;
+	const bool ownSize = sameSize (rect, pixelsOf (size, zoom));
 	pullZoom ();
 
 	// Before the views: binding them hands the waker to the parameter watches.
@@ -223,15 +230,13 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	if (frame->getPlatformFrame ()->getSystemScale (systemScale))
 	{
 		frame->setScaleFactorChangedHandler ([this] (double) { onWindowDpiChanged (); });
-		applyScaleFactor (platformScaleFactor ());
+		scaleFactor = platformScaleFactor ();
 	}
-	else if (rect.getWidth () != known.getWidth () || rect.getHeight () != known.getHeight ())
-	{
-		const ViewRect wanted = rect;
-		rect = known;
+	const ViewRect wanted = ownSize ? pixelsOf (size, zoom) : known;
+	rect = known;
+	if (!sameSize (wanted, known))
 		askHostForSize (wanted);
-		layoutFrame ();
-	}
+	layoutFrame ();
 	frame->getPlatformFrame ()->drawAhead ();
 
 	EditorView::attached (parent, type);
