@@ -151,8 +151,7 @@ void VST3Editor::layoutFrame ()
 	// The panel centred on whole device pixels, so its images stay sharp.
 	const CPoint offset (std::max (0., std::floor ((width - size.x * scale) / 2.)) / scale,
 	                     std::max (0., std::floor ((height - size.y * scale) / 2.)) / scale);
-	frame->setScaleFactor (scale);
-	frame->setViewSize (CRect (0., 0., framePoints.x, framePoints.y));
+	frame->setViewSizeAndScaleFactor (CRect (0., 0., framePoints.x, framePoints.y), scale);
 	// The template's view is the panel.
 	if (CView* content = frame->getView (0))
 		content->setViewSize (CRect (offset.x, offset.y, offset.x + size.x, offset.y + size.y));

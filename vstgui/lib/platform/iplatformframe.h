@@ -72,6 +72,9 @@ public:
 	virtual void invalidRect (const CRect& rect) = 0;
 	/** Device pixels per point; changing it resizes the window. */
 	virtual void setScaleFactor (double factor) = 0;
+	/** Both at once, the window resized once (a host's resize drag changes
+	    both on every step). */
+	virtual bool setSizeAndScaleFactor (const CRect& newSize, double factor) = 0;
 	virtual double getScaleFactor () const = 0;
 	/** Asks for the keyboard focus (a click into a text edit). */
 	virtual void takeFocus () = 0;
