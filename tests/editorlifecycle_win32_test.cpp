@@ -549,7 +549,9 @@ Host setUpSizing (const vst3host::EditorOpener::Options& options, double scale =
 		return host;
 	if (scale != 1.)
 		host.editor->setContentScaleFactor (scale);
-	host.size = host.editor->size ();
+	// A host restoring a session makes its window at the size it read
+	// before the controller's state came.
+	host.size = options.controllerState.empty () ? host.editor->size () : host.editor->sizing ().viewSize ();
 	host.window = createWindow (host.size.getWidth (), host.size.getHeight ());
 	if (host.window)
 		host.editor->window = host.window.get ();
