@@ -32,13 +32,13 @@ tresult EditorState::read (IBStream* stream)
 {
 	if (!stream)
 		return kInvalidArgument;
-	// Whatever comes of it, nothing of an earlier zoom stays.
-	zoom = 1.;
 	IBStreamer s (stream, kLittleEndian);
 	char tag[sizeof (kTag)] = {};
 	const TSize tagBytes = s.readRaw (tag, sizeof (tag));
 	if (tagBytes <= 0)
-		return kResultOk; // no state: the default
+		return kResultOk; // nothing to take
+	// Whatever comes of it now, nothing of an earlier zoom stays.
+	zoom = 1.;
 	uint32 version = 0;
 	double value = 0.;
 	if (tagBytes != sizeof (tag) || std::memcmp (tag, kTag, sizeof (kTag)) != 0 || !s.readInt32u (version) ||

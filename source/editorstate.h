@@ -25,10 +25,11 @@ struct EditorState
 	/** kResultFalse when the stream takes fewer bytes. */
 	tresult write (IBStream* stream) const;
 
-	/** An empty stream (a session from before the state, or a host that has
-	    none): 100 %, kResultOk. A stream that is short, not ours, or holds a
-	    zoom outside the range: 100 %, kResultFalse. Null: kInvalidArgument,
-	    nothing changed. */
+	/** An empty stream: kResultOk, the zoom as it was (100 % in a new
+	    instance: a session from before the state; a preset, whose
+	    controller part is empty, leaves the zoom alone). A stream that is
+	    short, not ours, or holds a zoom outside the range: 100 %,
+	    kResultFalse. Null: kInvalidArgument, nothing changed. */
 	tresult read (IBStream* stream);
 };
 

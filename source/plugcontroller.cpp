@@ -175,6 +175,7 @@ tresult PLUGIN_API PlugController::getState (IBStream* state)
 tresult PLUGIN_API PlugController::setState (IBStream* state)
 {
 	EditorState editorState;
+	editorState.zoom = editorZoom;
 	const tresult result = editorState.read (state);
 	if (result == kInvalidArgument)
 		return result;

@@ -52,8 +52,8 @@ public:
 	    beside the processor's state. */
 	tresult PLUGIN_API getState (IBStream* state) SMTG_OVERRIDE;
 	/** Takes the zoom, also into open editors (which ask their host for the
-	    size); a missing, short or foreign state gives 100 % and changes
-	    nothing else (EditorState::read's results). */
+	    size); an empty state keeps it (100 % in a new instance), a short or
+	    foreign one gives 100 %; nothing else changes (EditorState::read). */
 	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
 
 	/** "editor": sets the module-wide knob mode to linear and returns a new

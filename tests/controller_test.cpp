@@ -607,7 +607,9 @@ TEST_F (ControllerTest, EditorZoomIsTheControllersOwnStateAndABadChunkGivesOneHu
 	};
 	const std::vector<uint8_t> full = editorState (1, 1.5);
 	const Case cases[] = {
-	    {"missing (empty)", {}, kResultOk, 1.},
+	    // A session from before the state (in a new instance: 100 %), or a
+	    // preset whose controller part is empty: the zoom stays.
+	    {"missing (empty)", {}, kResultOk, 1.5},
 	    {"short", std::vector<uint8_t> (full.begin (), full.begin () + 10), kResultFalse, 1.},
 	    {"another tag", {'Z', 'L', 'K', 'E', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}, kResultFalse, 1.},
 	    {"garbage", std::vector<uint8_t> (40, 0xFF), kResultFalse, 1.},
