@@ -690,6 +690,87 @@ void zoomRestoredBeforeAttached ()
 	check (savedZoom (*host.editor) == 1.5, "the zoom kept");
 }
 
+// The editor at a zoom, as it prints itself; empty when a step failed.
+std::vector<uint32_t> pictureAt (double zoom, int& width, int& height)
+{
+	Options options;
+	options.controllerState = zoomState (zoom);
+	Host host = setUpSizing (options);
+	if (!openSizing (host))
+		return {};
+	return printClient (host.editor->editorWindow, width, height);
+}
+
+int channelDistance (uint32_t a, uint32_t b)
+{
+	int d = 0;
+	for (int shift = 0; shift < 24; shift += 8)
+		d = std::max (d, std::abs (int ((a >> shift) & 0xff) - int ((b >> shift) & 0xff)));
+	return d;
+}
+
+double luma (uint32_t p)
+{
+	return 0.3 * ((p >> 16) & 0xff) + 0.59 * ((p >> 8) & 0xff) + 0.11 * (p & 0xff);
+}
+
+// The energy of the steps between neighbouring pixels in a band (points at
+// 100 %) of a picture at a zoom.
+double stepEnergy (const std::vector<uint32_t>& pixels, int width, double zoom, int left, int top, int right,
+                   int bottom)
+{
+	double sum = 0.;
+	for (int y = int (top * zoom); y + 1 < int (bottom * zoom); ++y)
+		for (int x = int (left * zoom); x + 1 < int (right * zoom); ++x)
+		{
+			const double p = luma (pixels[size_t (y) * width + x]);
+			const double dx = luma (pixels[size_t (y) * width + x + 1]) - p;
+			const double dy = luma (pixels[size_t (y + 1) * width + x]) - p;
+			sum += dx * dx + dy * dy;
+		}
+	return sum;
+}
+
+void zoomedPicturesAreTheHundredPercentOneScaled ()
+{
+	int w1 = 0, h1 = 0;
+	const auto reference = pictureAt (1., w1, h1);
+	if (!check (w1 == kPanelWidth && h1 == kPanelHeight, "the picture at 100 %"))
+		return;
+	// The output section's sliders: images and nothing else.
+	const int band[] = {28, 400, 572, 422};
+	const double referenceEnergy = stepEnergy (reference, w1, 1., band[0], band[1], band[2], band[3]);
+	for (double zoom : {0.75, 1.25, 2.5})
+	{
+		const std::string what = "at " + std::to_string (int (zoom * 100)) + " %";
+		int w = 0, h = 0;
+		const auto zoomed = pictureAt (zoom, w, h);
+		if (!check (w == int (std::lround (kPanelWidth * zoom)) && !zoomed.empty (), what + ": the picture"))
+			continue;
+		size_t alike = 0;
+		for (int y = 0; y < h; ++y)
+			for (int x = 0; x < w; ++x)
+			{
+				const int rx = std::min (w1 - 1, int ((x + 0.5) / zoom)), ry = std::min (h1 - 1, int ((y + 0.5) / zoom));
+				int best = 255;
+				for (int dy = -1; dy <= 1; ++dy)
+					for (int dx = -1; dx <= 1; ++dx)
+						best = std::min (best, channelDistance (zoomed[size_t (y) * w + x],
+						                                        reference[size_t (std::clamp (ry + dy, 0, h1 - 1)) * w1 +
+						                                                  size_t (std::clamp (rx + dx, 0, w1 - 1))]));
+				alike += best <= 24;
+			}
+		const double matching = double (alike) / (double (w) * h);
+		const double sharpness =
+		    stepEnergy (zoomed, w, zoom, band[0], band[1], band[2], band[3]) / (referenceEnergy * zoom);
+		std::printf ("zoom %.2f: %.1f %% of pixels match, sharpness %.2f\n", zoom, 100. * matching, sharpness);
+		check (matching > 0.9, what + ": the picture is the 100 % one scaled");
+		// A stretched 1x image measures about 0.5 at 125 %, 0.3 at 250 %.
+		if (zoom > 1.)
+			check (sharpness > 0.65, what + ": the images are drawn from ones with enough pixels");
+	}
+}
+
 //------------------------------------------------------------------------
 struct Quirk
 {
@@ -717,6 +798,7 @@ const Quirk kQuirks[] = {
     {"SizedBeforeAttached", sizedBeforeAttached},
     {"DraggedAt2x", draggedAt2x},
     {"ZoomRestoredBeforeAttached", zoomRestoredBeforeAttached},
+    {"ZoomedPicturesAreTheHundredPercentOneScaled", zoomedPicturesAreTheHundredPercentOneScaled},
 };
 
 int runQuirk (const std::string& name)
