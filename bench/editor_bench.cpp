@@ -3,7 +3,9 @@
 // with the product's controller: opening it (description read and parsed,
 // views built and bound, first frame drawn; the first open of the process
 // at 1x, or at 2x when run alone, and warm ones), one full redraw, and the redraw
-// after one knob moved, at 1x and 2x. For the knob the counters give the area
+// after one knob moved, at 1x and 2x; one step of a host's resize drag (onSize
+// and the redraw of the whole window it takes) at 2x and at 250 % zoom. For
+// the knob the counters give the area
 // redrawn beside the knob's own and that of the views that changed (points
 // squared); after the table, the views each way of moving the knob
 // invalidated are listed. The response display animating from a running
@@ -117,6 +119,7 @@ public:
 	Editor& operator= (const Editor&) = delete;
 
 	bool isOpen () const { return editor && editor->getFrame () && editor->getFrame ()->getNbViews () > 0; }
+	IPlugView* plugView () const { return view; }
 	CFrame* frame () const { return editor->getFrame (); }
 	OffscreenFrame* image () const { return static_cast<OffscreenFrame*> (frame ()->getPlatformFrame ()); }
 
@@ -228,6 +231,43 @@ void BM_FullRedraw (benchmark::State& state, double scale)
 		editor.frame ()->invalid ();
 		editor.image ()->drawDirty ();
 	}
+}
+
+//------------------------------------------------------------------------
+/** One step of a host's resize drag, as the hosts that call onSize on
+    every step do: onSize with a size a few pixels from the last (the panel
+    zooms to fit it), then the whole window drawn again. Around zoom at the
+    content scale factor scale; the counters split the CPU time into onSize
+    and the drawing. */
+void BM_ResizeStep (benchmark::State& state, double scale, double zoom)
+{
+	Controller c;
+	Editor editor (c.controller, scale);
+	if (!editor.isOpen ())
+	{
+		state.SkipWithError ("the editor did not open with the bundle's description");
+		return;
+	}
+	CRect panel = editor.frame ()->getView (0)->getViewSize ();
+	const int32 width = static_cast<int32> (std::lround (panel.getWidth () * scale * zoom));
+	const int32 height = static_cast<int32> (std::lround (panel.getHeight () * scale * zoom));
+	double onSizeMs = 0., drawMs = 0.;
+	int step = 0;
+	for (auto _ : state)
+	{
+		// Back and forth by 6 device pixels, in both directions, as a
+		// corner drag goes.
+		const int32 d = (step++ % 2) * 6;
+		ViewRect r (0, 0, width - d, height - d);
+		const double t0 = threadCpuMs ();
+		editor.plugView ()->onSize (&r);
+		const double t1 = threadCpuMs ();
+		editor.image ()->drawDirty ();
+		onSizeMs += t1 - t0;
+		drawMs += threadCpuMs () - t1;
+	}
+	state.counters["onSize_cpu_ms"] = benchmark::Counter (onSizeMs, benchmark::Counter::kAvgIterations);
+	state.counters["draw_cpu_ms"] = benchmark::Counter (drawMs, benchmark::Counter::kAvgIterations);
 }
 
 //------------------------------------------------------------------------
@@ -636,6 +676,11 @@ int main (int argc, char** argv)
 		                                             BM_KnobRedraw, scale, KnobMove::Automation));
 		all.push_back (benchmark::RegisterBenchmark (("LiveDisplay" + x).c_str (), BM_LiveDisplay, scale));
 	}
+	// Resize drags: at 2x around 100 %, at 250 % on a 1x screen, and 250 %
+	// at 2x (the largest the panel gets).
+	all.push_back (benchmark::RegisterBenchmark ("EditorResizeStep/2x", BM_ResizeStep, 2., 1.));
+	all.push_back (benchmark::RegisterBenchmark ("EditorResizeStep/250%", BM_ResizeStep, 1., 2.5));
+	all.push_back (benchmark::RegisterBenchmark ("EditorResizeStep/250%/2x", BM_ResizeStep, 2., 2.5));
 	all.push_back (benchmark::RegisterBenchmark ("Window/IdleWakeups", BM_IdleWakeups)
 	                   ->UseManualTime ()
 	                   ->Iterations (3));

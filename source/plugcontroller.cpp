@@ -4,10 +4,12 @@
 //------------------------------------------------------------------------
 #include "plugcontroller.h"
 
+#include "editorstate.h"
 #include "paramids.h"
 #include "plugaboutcontroller.h"
 #include "plugids.h"
 #include "presetbar.h"
+#include "plugzoomcontroller.h"
 #include "paramstate.h"
 #include "responsefeed.h"
 #include "zelkrangeparameter.h"
@@ -22,6 +24,10 @@ namespace Steinberg {
 namespace Vst {
 
 namespace {
+
+static_assert (EditorState::kMinZoom == VSTGUI::VST3Editor::kMinZoom &&
+                   EditorState::kMaxZoom == VSTGUI::VST3Editor::kMaxZoom,
+               "a saved zoom is one the editor takes");
 
 // One continuous parameter of the table, with its precision set before the
 // container takes it over.
@@ -158,9 +164,61 @@ IPlugView* PLUGIN_API PlugController::createView (FIDString name)
 		// The module-wide setting the editor's knobs read; the host may change
 		// it later, the next editor sets it back.
 		setKnobMode (kLinearMode);
-		return new VSTGUI::VST3Editor (this, "view", "plug.uidesc");
+		auto* editor = new VSTGUI::VST3Editor (this, "view", "plug.uidesc");
+		editor->setZoomFactor (editorZoom);
+		return editor;
 	}
 	return nullptr;
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugController::getState (IBStream* state)
+{
+	EditorState editorState;
+	editorState.zoom = editorZoom;
+	return editorState.write (state);
+}
+
+//------------------------------------------------------------------------
+tresult PLUGIN_API PlugController::setState (IBStream* state)
+{
+	EditorState editorState;
+	editorState.zoom = editorZoom;
+	const tresult result = editorState.read (state);
+	if (result == kInvalidArgument)
+		return result;
+	editorZoom = editorState.zoom;
+	// A copy: an editor's host may close it while it resizes.
+	const auto editors = openEditors;
+	for (EditorView* view : editors)
+		if (auto* editor = dynamic_cast<VSTGUI::VST3Editor*> (view))
+			editor->setZoomFactor (editorState.zoom);
+	return result;
+}
+
+//------------------------------------------------------------------------
+void PlugController::editorAttached (EditorView* editor)
+{
+	openEditors.push_back (editor);
+}
+
+//------------------------------------------------------------------------
+void PlugController::editorRemoved (EditorView* editor)
+{
+	openEditors.erase (std::remove (openEditors.begin (), openEditors.end (), editor), openEditors.end ());
+}
+
+//------------------------------------------------------------------------
+bool PlugController::getEditorZoomFactor (VSTGUI::VST3Editor* /*editor*/, double& zoom)
+{
+	zoom = editorZoom;
+	return true;
+}
+
+//------------------------------------------------------------------------
+void PlugController::onZoomChanged (VSTGUI::VST3Editor* /*editor*/, double zoom)
+{
+	editorZoom = zoom;
 }
 
 //------------------------------------------------------------------------
@@ -347,10 +405,12 @@ bool PlugController::adoptMatchingPreset ()
 //------------------------------------------------------------------------
 VSTGUI::IController* PlugController::createSubController (VSTGUI::UTF8StringPtr name,
                                                           const VSTGUI::IUIDescription* /*description*/,
-                                                          VSTGUI::VST3Editor* /*editor*/)
+                                                          VSTGUI::VST3Editor* editor)
 {
 	if (name && std::strcmp (name, "AboutController") == 0)
 		return new PlugAboutController<PlugController> ();
+	if (name && std::strcmp (name, "ZoomController") == 0 && editor)
+		return new PlugZoomController (editor);
 	return nullptr;
 }
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Steinberg {
 namespace Vst {
@@ -52,8 +53,17 @@ public:
 	tresult PLUGIN_API getParamValueByString (ParamID id, TChar* string,
 	                                          ParamValue& valueNormalized) SMTG_OVERRIDE;
 
+	/** The editor's zoom (EditorState): the host saves it with the session,
+	    beside the processor's state. */
+	tresult PLUGIN_API getState (IBStream* state) SMTG_OVERRIDE;
+	/** Takes the zoom, also into open editors (which ask their host for the
+	    size); an empty state keeps it (100 % in a new instance), a short or
+	    foreign one gives 100 %; nothing else changes (EditorState::read). */
+	tresult PLUGIN_API setState (IBStream* state) SMTG_OVERRIDE;
+
 	/** "editor": sets the module-wide knob mode to linear and returns a new
-	    editor of template "view" in "plug.uidesc"; no view for other names. */
+	    editor of template "view" in "plug.uidesc", at the saved zoom; no
+	    view for other names. */
 	IPlugView* PLUGIN_API createView (FIDString name) SMTG_OVERRIDE;
 
 	/** The SDK's, and the response display follows the new value. */
@@ -64,7 +74,8 @@ public:
 	tresult PLUGIN_API notify (IMessage* message) SMTG_OVERRIDE;
 
 	//--- VST3EditorDelegate --------------------------------------------
-	/** A new about box controller for "AboutController"; the editor owns it. */
+	/** A new about box controller for "AboutController", a zoom control's
+	    for "ZoomController"; the editor owns it. */
 	VSTGUI::IController* createSubController (VSTGUI::UTF8StringPtr name,
 	                                          const VSTGUI::IUIDescription* description,
 	                                          VSTGUI::VST3Editor* editor) override;
@@ -78,6 +89,19 @@ public:
 	VSTGUI::CView* verifyView (VSTGUI::CView* view, const VSTGUI::UIAttributes& attributes,
 	                           const VSTGUI::IUIDescription* description,
 	                           VSTGUI::VST3Editor* editor) override;
+
+	/** Editors not open yet start at the saved zoom. */
+	bool getEditorZoomFactor (VSTGUI::VST3Editor* editor, double& zoom) override;
+	/** The zoom to save is the one last chosen in any editor. */
+	void onZoomChanged (VSTGUI::VST3Editor* editor, double zoom) override;
+
+	//--- EditController ------------------------------------------------
+	void editorAttached (EditorView* editor) SMTG_OVERRIDE;
+	void editorRemoved (EditorView* editor) SMTG_OVERRIDE;
+	/** A host may release an editor it never removed. */
+	void editorDestroyed (EditorView* editor) SMTG_OVERRIDE { editorRemoved (editor); }
+
+	double getEditorZoom () const { return editorZoom; }
 
 	/** The feed of the response displays; made with the first display. */
 	PhaserResponseFeed* getResponseFeed () const { return responseFeed.get (); }
@@ -136,6 +160,8 @@ private:
 	PresetList presets;
 	std::filesystem::path userFolder;
 	CurrentPreset currentPreset;
+	double editorZoom {1.};
+	std::vector<EditorView*> openEditors; // attached; not owned
 };
 
 } // namespace Vst

@@ -556,16 +556,88 @@ TEST_F (ControllerTest, SetComponentStateRefusesNonFiniteValuesAndChangesNothing
 		}
 }
 
-TEST_F (ControllerTest, ControllerHasNoStateOfItsOwn)
+// The controller's own state holds the editor's zoom: "zlkE", version,
+// zoom as a double, little-endian.
+std::vector<uint8_t> editorState (uint32_t version, double zoom, size_t extra = 0)
 {
-	auto stream = makeStream ({});
-	EXPECT_EQ (controller->getState (stream), kNotImplemented);
-	int64 size = -1;
-	stream->seek (0, IBStream::kIBSeekEnd, &size);
-	EXPECT_EQ (size, 0);
-	auto valid = makeStream (StateBytes ().bytes ());
-	EXPECT_EQ (controller->setState (valid), kNotImplemented);
-	EXPECT_TRUE (sameBits (kFrequencyDefault, controller->getParamNormalized (kFrequencyId)));
+	std::vector<uint8_t> bytes {'z', 'l', 'k', 'E'};
+	for (int i = 0; i < 4; ++i)
+		bytes.push_back (static_cast<uint8_t> (version >> (8 * i)));
+	uint64_t bits = 0;
+	std::memcpy (&bits, &zoom, sizeof bits);
+	for (int i = 0; i < 8; ++i)
+		bytes.push_back (static_cast<uint8_t> (bits >> (8 * i)));
+	bytes.insert (bytes.end (), extra, 0xAB);
+	return bytes;
+}
+
+TEST_F (ControllerTest, EditorZoomIsTheControllersOwnStateAndABadChunkGivesOneHundredPercent)
+{
+	auto newEditorSize = [&] {
+		IPtr<IPlugView> view = owned (controller->createView (ViewType::kEditor));
+		ViewRect size;
+		EXPECT_TRUE (view && view->getSize (&size) == kResultOk);
+		return size;
+	};
+	auto savedState = [&] {
+		auto stream = makeStream ({});
+		EXPECT_EQ (controller->getState (stream), kResultOk);
+		return std::vector<uint8_t> (reinterpret_cast<uint8_t*> (stream->getData ()),
+		                             reinterpret_cast<uint8_t*> (stream->getData ()) + stream->getSize ());
+	};
+	const ViewRect at100 = newEditorSize ();
+	ASSERT_GT (at100.getWidth (), 0);
+	EXPECT_EQ (savedState (), editorState (1, 1.));
+
+	// A session saved at 150 % opens at 150 %, and saves it again.
+	const std::vector<double> values = setDistinctValues ();
+	auto at150 = makeStream (editorState (1, 1.5));
+	EXPECT_EQ (controller->setState (at150), kResultOk);
+	EXPECT_EQ (savedState (), editorState (1, 1.5));
+	const ViewRect zoomed = newEditorSize ();
+	EXPECT_EQ (zoomed.getWidth (), std::lround (at100.getWidth () * 1.5));
+	EXPECT_EQ (zoomed.getHeight (), std::lround (at100.getHeight () * 1.5));
+
+	struct Case
+	{
+		const char* what;
+		std::vector<uint8_t> bytes;
+		tresult result;
+		double zoom;
+	};
+	const std::vector<uint8_t> full = editorState (1, 1.5);
+	const Case cases[] = {
+	    // A session from before the state (in a new instance: 100 %), or a
+	    // preset whose controller part is empty: the zoom stays.
+	    {"missing (empty)", {}, kResultOk, 1.5},
+	    {"short", std::vector<uint8_t> (full.begin (), full.begin () + 10), kResultFalse, 1.},
+	    {"another tag", {'Z', 'L', 'K', 'E', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}, kResultFalse, 1.},
+	    {"garbage", std::vector<uint8_t> (40, 0xFF), kResultFalse, 1.},
+	    {"version 0", editorState (0, 1.5), kResultFalse, 1.},
+	    {"zoom NaN", editorState (1, std::numeric_limits<double>::quiet_NaN ()), kResultFalse, 1.},
+	    {"zoom below the range", editorState (1, 0.5), kResultFalse, 1.},
+	    {"zoom above the range", editorState (1, 3.), kResultFalse, 1.},
+	    {"a later version with more after", editorState (7, 1.25, 12), kResultOk, 1.25},
+	    {"the lowest", editorState (1, 0.75), kResultOk, 0.75},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		ASSERT_EQ (controller->setState (makeStream (editorState (1, 1.5))), kResultOk);
+		EXPECT_EQ (controller->setState (makeStream (c.bytes)), c.result);
+		EXPECT_EQ (savedState (), editorState (1, c.zoom));
+		EXPECT_EQ (newEditorSize ().getWidth (), std::lround (at100.getWidth () * c.zoom));
+		EXPECT_EQ (valuesOf (controller), values) << "the parameters are the processor's state";
+	}
+	// No stream is no state: nothing changes.
+	EXPECT_EQ (controller->setState (nullptr), kInvalidArgument);
+	EXPECT_EQ (controller->getState (nullptr), kInvalidArgument);
+	EXPECT_EQ (savedState (), editorState (1, 0.75));
+
+	// The processor's state is as it was.
+	std::vector<uint8_t> processorState;
+	ASSERT_EQ (plugin->getState (processorState), kResultOk);
+	EXPECT_EQ (processorState.size (), 68u);
 }
 
 //------------------------------------------------------------------------

@@ -10,10 +10,12 @@
 
 #include "paramids.h"
 #include "paramstate.h"
+#include "plugzoomcontroller.h"
 
 #include "vstgui/lib/cfocusnavigation.h"
 #include "vstgui/lib/controls/cbuttons.h"
 #include "vstgui/lib/controls/cknob.h"
+#include "vstgui/lib/controls/coptionmenu.h"
 #include "vstgui/lib/controls/cparamdisplay.h"
 #include "vstgui/lib/controls/cslider.h"
 #include "vstgui/lib/controls/ctextedit.h"
@@ -203,7 +205,8 @@ TEST_F (EditorTest, PlatformTypes)
 }
 
 //------------------------------------------------------------------------
-// Sizes: from the template, clamped by its limits, times the scale factor.
+// Sizes: from the template times the scale factor; a fixed layout zooms
+// with the host's window, one with limits lays out inside them.
 TEST_F (EditorTest, SizeAndConstraints)
 {
 	struct Case
@@ -216,8 +219,12 @@ TEST_F (EditorTest, SizeAndConstraints)
 		std::vector<std::pair<ViewRect, ViewRect>> proposals; // proposed, answered
 	};
 	const Case cases[] = {
-	    {"size only", R"(size="400, 300")", 1.f, {0, 0, 400, 300}, false,
-	     {{{0, 0, 1000, 50}, {0, 0, 400, 300}}, {{10, 20, 30, 40}, {10, 20, 410, 320}}}},
+	    // A fixed layout zooms: the nearest size of its aspect, 75 % to 250 %.
+	    {"size only", R"(size="400, 300")", 1.f, {0, 0, 400, 300}, true,
+	     {{{0, 0, 1000, 50}, {0, 0, 664, 498}},
+	      {{0, 0, 800, 600}, {0, 0, 800, 600}},
+	      {{0, 0, 5000, 5000}, {0, 0, 1000, 750}},
+	      {{10, 20, 30, 40}, {10, 20, 310, 245}}}},
 	    {"limits", R"(size="400, 300" minSize="200, 100" maxSize="800, 600")", 1.f, {0, 0, 400, 300},
 	     true,
 	     {{{0, 0, 1000, 50}, {0, 0, 800, 100}},
@@ -228,8 +235,8 @@ TEST_F (EditorTest, SizeAndConstraints)
 	    {"scaled", R"(size="400, 300" minSize="200, 100" maxSize="800, 600")", 2.f,
 	     {0, 0, 800, 600}, true,
 	     {{{0, 0, 2000, 50}, {0, 0, 1600, 200}}, {{0, 0, 1000, 1000}, {0, 0, 1000, 1000}}}},
-	    {"fractional scale", R"(size="401, 301")", 1.5f, {0, 0, 602, 452}, false,
-	     {{{0, 0, 10, 10}, {0, 0, 602, 452}}}},
+	    {"fractional scale", R"(size="401, 301")", 1.5f, {0, 0, 602, 452}, true,
+	     {{{0, 0, 10, 10}, {0, 0, 451, 339}}, {{0, 0, 602, 452}, {0, 0, 602, 452}}}},
 	    {"no size", R"()", 1.f, {0, 0, 0, 0}, false, {{{0, 0, 300, 200}, {0, 0, 0, 0}}}},
 	    {"bad size", R"(size="wide" minSize="-5, 3")", 1.f, {0, 0, 0, 0}, false,
 	     {{{0, 0, 300, 200}, {0, 0, 0, 0}}}},
@@ -313,6 +320,265 @@ TEST_F (EditorTest, ScaleFactorWhileOpenAndResizing)
 	EXPECT_EQ (editor.frame ()->getView (0)->getViewSize (), CRect (0, 0, 600, 500));
 	EXPECT_EQ (editor.image ()->getImageWidth (), 1200);
 	EXPECT_EQ (editor.view->onSize (nullptr), kInvalidArgument);
+}
+
+//------------------------------------------------------------------------
+// Zoom and the host's sizes
+//------------------------------------------------------------------------
+// A panel of 400 x 300 in red with a blue corner mark at its top left and a
+// green one at its bottom right: where they land shows where the panel is.
+const char* const kMarkedPanel = R"(<vstgui-ui-description>
+  <template name="view" class="CViewContainer" size="400, 300" background-color="#FF0000FF">
+    <view class="CViewContainer" origin="0, 0" size="10, 10" background-color="#0000FFFF"/>
+    <view class="CViewContainer" origin="390, 290" size="10, 10" background-color="#00FF00FF"/>
+  </template></vstgui-ui-description>)";
+
+/** The host's IPlugFrame in the ways hosts answer resizeView. */
+class TestPlugFrame : public FObject, public IPlugFrame
+{
+public:
+	enum class Answer
+	{
+		kResizeAndTell, // onSize inside resizeView
+		kRefuse,
+		kAgreeWithoutTelling, // resizes its window, onSize later or never
+	};
+	tresult PLUGIN_API resizeView (IPlugView* view, ViewRect* newSize) override
+	{
+		requests.push_back (*newSize);
+		if (answer == Answer::kRefuse)
+			return kResultFalse;
+		if (answer == Answer::kResizeAndTell)
+			view->onSize (newSize);
+		return kResultTrue;
+	}
+	Answer answer {Answer::kResizeAndTell};
+	std::vector<ViewRect> requests;
+
+	OBJ_METHODS (TestPlugFrame, FObject)
+	DEFINE_INTERFACES
+		DEF_INTERFACE (IPlugFrame)
+	END_DEFINE_INTERFACES (FObject)
+	REFCOUNT_METHODS (FObject)
+};
+
+/** Every zoom a zoom control would be told. */
+struct ZoomLog : IZoomObserver
+{
+	void editorZoomChanged (VST3Editor*, double zoom) override { told.push_back (zoom); }
+	std::vector<double> told;
+};
+
+/** Where a colour's pixels lie in the editor's image: their bounding box
+    in pixels (empty when there are none). */
+CRect pixelsOf (OffscreenEditor& editor, const CColor& colour)
+{
+	editor.image ()->drawDirty ();
+	CRect box;
+	bool any = false;
+	for (int32_t y = 0; y < editor.image ()->getImageHeight (); ++y)
+		for (int32_t x = 0; x < editor.image ()->getImageWidth (); ++x)
+			if (editor.image ()->getPixel (x, y) == colour)
+			{
+				const CRect pixel (x, y, x + 1, y + 1);
+				if (any)
+					box.unite (pixel);
+				else
+					box = pixel;
+				any = true;
+			}
+	return box;
+}
+
+TEST_F (EditorTest, AnySizeTheHostImposesShowsThePanelWholeAndCentred)
+{
+	resources.write ("plug.uidesc", kMarkedPanel);
+	const CColor red (255, 0, 0, 255), blue (0, 0, 255, 255), green (0, 255, 0, 255);
+	struct Case
+	{
+		const char* what;
+		float scale;
+		ViewRect window;
+		double zoom;   // the zoom taken (and saved)
+		CRect panel;   // where the panel shows, in pixels
+	};
+	const Case cases[] = {
+	    {"its own size", 1.f, {0, 0, 400, 300}, 1., {0, 0, 400, 300}},
+	    {"wider: bars left and right", 1.f, {0, 0, 1000, 300}, 1., {300, 0, 700, 300}},
+	    {"taller: bars above and below", 1.f, {0, 0, 600, 900}, 1.5, {0, 225, 600, 675}},
+	    {"beyond 250 %: the panel stops growing", 1.f, {0, 0, 2500, 2000}, 2.5, {750, 625, 1750, 1375}},
+	    {"below 75 %: smaller still, never clipped", 1.f, {0, 0, 200, 300}, 0.75, {0, 75, 200, 225}},
+	    {"an odd width at 2x", 2.f, {0, 0, 1001, 600}, 1., {100, 0, 900, 600}},
+	    {"250 % at 2x", 2.f, {0, 0, 2000, 1500}, 2.5, {0, 0, 2000, 1500}},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		OffscreenEditor editor (controller, c.scale);
+		ASSERT_TRUE (editor.isOpen ());
+		ViewRect window = c.window;
+		EXPECT_EQ (editor.view->onSize (&window), kResultTrue);
+		EXPECT_NEAR (editor.editor->getZoomFactor (), c.zoom, 1e-9);
+		EXPECT_NEAR (controller->getEditorZoom (), c.zoom, 1e-9);
+		ASSERT_EQ (editor.image ()->getImageWidth (), c.window.getWidth ());
+		ASSERT_EQ (editor.image ()->getImageHeight (), c.window.getHeight ());
+		editor.image ()->drawAll ();
+		// The corner marks sit at the panel's corners, scaled with it.
+		const double scale = c.panel.getWidth () / 400.;
+		const CRect topLeft = pixelsOf (editor, blue);
+		EXPECT_NEAR (topLeft.left, c.panel.left, 1);
+		EXPECT_NEAR (topLeft.top, c.panel.top, 1);
+		EXPECT_NEAR (topLeft.getWidth (), 10 * scale, 1);
+		const CRect bottomRight = pixelsOf (editor, green);
+		EXPECT_NEAR (bottomRight.right, c.panel.right, 1);
+		EXPECT_NEAR (bottomRight.bottom, c.panel.bottom, 1);
+		// The spare area is the panel's colour, to the window's corners.
+		EXPECT_EQ (editor.image ()->getPixel (0, c.window.getHeight () - 1), red);
+		EXPECT_EQ (editor.image ()->getPixel (c.window.getWidth () - 1, 0), red);
+	}
+}
+
+TEST_F (EditorTest, ZoomAsksTheHostAndCopesWithARefusingOrLateHost)
+{
+	resources.write ("plug.uidesc", kMarkedPanel);
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	auto frame = owned (new TestPlugFrame);
+	editor.view->setFrame (frame);
+	ZoomLog log;
+	editor.editor->registerZoomObserver (&log);
+	auto size = [&] {
+		ViewRect r;
+		editor.view->getSize (&r);
+		return std::make_pair (r.getWidth (), r.getHeight ());
+	};
+
+	// A host that resizes and calls onSize at once.
+	EXPECT_TRUE (editor.editor->setZoomFactor (1.5));
+	ASSERT_EQ (frame->requests.size (), 1u);
+	EXPECT_EQ (frame->requests[0].getWidth (), 600);
+	EXPECT_EQ (frame->requests[0].getHeight (), 450);
+	EXPECT_EQ (size (), std::make_pair (600, 450));
+	EXPECT_EQ (editor.frame ()->getScaleFactor (), 1.5);
+	EXPECT_EQ (controller->getEditorZoom (), 1.5);
+	EXPECT_EQ (log.told, std::vector<double> {1.5});
+
+	// A host that refuses: nothing changes, and a zoom control that showed
+	// the new zoom is told the old one again.
+	frame->answer = TestPlugFrame::Answer::kRefuse;
+	EXPECT_FALSE (editor.editor->setZoomFactor (2.));
+	EXPECT_EQ (editor.editor->getZoomFactor (), 1.5);
+	EXPECT_EQ (size (), std::make_pair (600, 450));
+	EXPECT_EQ (editor.frame ()->getScaleFactor (), 1.5);
+	EXPECT_EQ (controller->getEditorZoom (), 1.5);
+	EXPECT_EQ (log.told, (std::vector<double> {1.5, 1.5}));
+
+	// A host that agrees and resizes its window without onSize (or sends it
+	// later): the new size is drawn at once; the late onSize changes nothing.
+	frame->answer = TestPlugFrame::Answer::kAgreeWithoutTelling;
+	EXPECT_TRUE (editor.editor->setZoomFactor (0.75));
+	EXPECT_EQ (size (), std::make_pair (300, 225));
+	EXPECT_EQ (editor.image ()->getImageWidth (), 300);
+	EXPECT_EQ (editor.frame ()->getScaleFactor (), 0.75);
+	ViewRect late (0, 0, 300, 225);
+	editor.view->onSize (&late);
+	EXPECT_EQ (editor.editor->getZoomFactor (), 0.75);
+	// A late onSize of another size is the window's: the panel fits it.
+	ViewRect other (0, 0, 800, 700);
+	editor.view->onSize (&other);
+	EXPECT_EQ (editor.editor->getZoomFactor (), 2.);
+	EXPECT_EQ (log.told, (std::vector<double> {1.5, 1.5, 0.75, 2.}));
+
+	// Outside the range: the nearest end; no number: refused.
+	frame->answer = TestPlugFrame::Answer::kResizeAndTell;
+	EXPECT_TRUE (editor.editor->setZoomFactor (10.));
+	EXPECT_EQ (editor.editor->getZoomFactor (), 2.5);
+	EXPECT_EQ (size (), std::make_pair (1000, 750));
+	EXPECT_FALSE (editor.editor->setZoomFactor (std::numeric_limits<double>::quiet_NaN ()));
+	EXPECT_FALSE (editor.editor->setZoomFactor (0.));
+	EXPECT_EQ (editor.editor->getZoomFactor (), 2.5);
+	editor.editor->unregisterZoomObserver (&log);
+	editor.view->setFrame (nullptr);
+}
+
+TEST_F (EditorTest, ZoomTakenBeforeTheEditorOpens)
+{
+	resources.write ("plug.uidesc", kMarkedPanel);
+	// The controller's saved zoom reaches an editor made before it arrived,
+	// as long as the editor is not open; the host reads the new size.
+	IPtr<IPlugView> view = owned (controller->createView ("editor"));
+	ASSERT_TRUE (view);
+	auto state = owned (new MemoryStream ());
+	const uint8_t bytes[] = {'z', 'l', 'k', 'E', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}; // 1.5
+	state->write (const_cast<uint8_t*> (bytes), sizeof (bytes), nullptr);
+	state->seek (0, IBStream::kIBSeekSet, nullptr);
+	ASSERT_EQ (controller->setState (state), kResultOk);
+	ViewRect r;
+	view->getSize (&r);
+	EXPECT_EQ (r.getWidth (), 600);
+	EXPECT_EQ (r.getHeight (), 450);
+	ASSERT_EQ (view->attached (nullptr, kPlatformTypeOffscreen), kResultOk);
+	auto* editor = dynamic_cast<VST3Editor*> (view.get ());
+	EXPECT_EQ (editor->getFrame ()->getScaleFactor (), 1.5);
+	// A host that sized the view before attaching keeps its size.
+	EXPECT_EQ (view->removed (), kResultOk);
+	IPtr<IPlugView> sized = owned (controller->createView ("editor"));
+	ViewRect imposed (0, 0, 800, 600);
+	sized->onSize (&imposed);
+	ASSERT_EQ (sized->attached (nullptr, kPlatformTypeOffscreen), kResultOk);
+	sized->getSize (&r);
+	EXPECT_EQ (r.getWidth (), 800);
+	EXPECT_EQ (dynamic_cast<VST3Editor*> (sized.get ())->getFrame ()->getScaleFactor (), 2.);
+	EXPECT_EQ (sized->removed (), kResultOk);
+}
+
+// The panel's zoom control: an option menu in a "ZoomController" container.
+TEST_F (EditorTest, ZoomMenuAsksTheHostAndShowsTheZoomThePanelHas)
+{
+	resources.write ("plug.uidesc", R"(<vstgui-ui-description>
+	  <template name="view" class="CViewContainer" size="400, 300" background-color="#FF0000FF">
+	    <view class="CViewContainer" origin="10, 270" size="60, 18" sub-controller="ZoomController">
+	      <view class="COptionMenu" origin="0, 0" size="60, 18"/>
+	    </view>
+	  </template></vstgui-ui-description>)");
+	OffscreenEditor editor (controller);
+	ASSERT_TRUE (editor.isOpen ());
+	auto frame = owned (new TestPlugFrame);
+	editor.view->setFrame (frame);
+	auto* container = editor.frame ()->getView (0)->asViewContainer ();
+	ASSERT_TRUE (container && container->getView (0) && container->getView (0)->asViewContainer ());
+	auto* menu = dynamic_cast<COptionMenu*> (container->getView (0)->asViewContainer ()->getView (0));
+	ASSERT_TRUE (menu);
+	auto* zoomController = dynamic_cast<PlugZoomController*> (container->getView (0)->getViewController ());
+	ASSERT_TRUE (zoomController);
+	std::vector<std::string> titles;
+	for (int32_t i = 0; i < menu->getNbEntries (); ++i)
+		titles.push_back (menu->getEntry (i)->getTitle ().getString ());
+	EXPECT_EQ (titles, (std::vector<std::string> {"75 %", "100 %", "125 %", "150 %", "200 %", "250 %"}));
+	EXPECT_EQ (menu->getCurrentIndex (), 1);
+	EXPECT_EQ (zoomController->getShownText (), "100 %");
+
+	// Picked from the list: the host is asked for the size, the zoom saved.
+	ASSERT_TRUE (menu->popup ());
+	menu->chooseFromList (menu, 3);
+	ASSERT_EQ (frame->requests.size (), 1u);
+	EXPECT_EQ (frame->requests[0].getWidth (), 600);
+	EXPECT_EQ (controller->getEditorZoom (), 1.5);
+	EXPECT_EQ (zoomController->getShownText (), "150 %");
+
+	// A host that refuses: the menu shows the zoom the panel kept.
+	frame->answer = TestPlugFrame::Answer::kRefuse;
+	menu->chooseFromList (menu, 5);
+	EXPECT_EQ (frame->requests.size (), 2u);
+	EXPECT_EQ (editor.editor->getZoomFactor (), 1.5);
+	EXPECT_EQ (menu->getCurrentIndex (), 3);
+	EXPECT_EQ (zoomController->getShownText (), "150 %");
+
+	// The host's window dragged to a zoom between the entries.
+	ViewRect dragged (0, 0, 548, 411);
+	editor.view->onSize (&dragged);
+	EXPECT_EQ (zoomController->getShownText (), "137 %");
+	editor.view->setFrame (nullptr);
 }
 
 // A description that cannot be used gives an editor that opens empty.

@@ -6,9 +6,13 @@
 // removed (); removed () then attached () again; size changes before and
 // after attached (); the module released with the view still attached; two
 // editors on one run loop; a host that stops running its loop; an idle editor
-// that holds no timer yet follows a change made on another thread; and a hundred
-// open/close cycles that must leave no file descriptor, X window or heap
-// memory behind. Built with AddressSanitizer.
+// that holds no timer yet follows a change made on another thread; the ways
+// hosts size an editor (resizing to the view's answer, dragging and keeping
+// their own size, resizeView without onSize, refusing, answering late, a
+// size before attached (), at 2x, the zoom restored from the controller's
+// state before attached ()), and the zoomed panel's pixels against the
+// 100 % picture; and a hundred open/close cycles that must leave no file
+// descriptor, X window or heap memory behind. Built with AddressSanitizer.
 #include "bundle.h"
 #include "uidesclayout.h"
 #include "xinput.h"
@@ -17,6 +21,7 @@
 #include "vst3host/editorhost.h"
 #include "vst3host/module.h"
 
+#include "public.sdk/source/common/memorystream.h"
 #include "pluginterfaces/gui/iplugviewcontentscalesupport.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +31,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
@@ -126,6 +132,129 @@ struct Case
 	const char* name;
 	std::function<void ()> run;
 };
+
+// The controller's own state with a zoom ("zlkE", version 1, the zoom).
+std::vector<uint8_t> zoomState (double zoom)
+{
+	std::vector<uint8_t> bytes {'z', 'l', 'k', 'E', 1, 0, 0, 0};
+	uint64_t bits = 0;
+	std::memcpy (&bits, &zoom, sizeof bits);
+	for (int i = 0; i < 8; ++i)
+		bytes.push_back (static_cast<uint8_t> (bits >> (8 * i)));
+	return bytes;
+}
+
+// The zoom the controller would save now; 0 when it saves none.
+double savedZoom (EditorHost& host)
+{
+	auto* stream = new Steinberg::MemoryStream ();
+	double zoom = 0.;
+	if (host.controller ()->getState (stream) == Steinberg::kResultOk && stream->getSize () >= 16)
+		std::memcpy (&zoom, stream->getData () + 8, sizeof zoom);
+	stream->release ();
+	return zoom;
+}
+
+void setControllerState (EditorHost& host, const std::vector<uint8_t>& bytes)
+{
+	auto* stream = new Steinberg::MemoryStream ();
+	Steinberg::int32 written = 0;
+	stream->write (const_cast<uint8_t*> (bytes.data ()), static_cast<Steinberg::int32> (bytes.size ()), &written);
+	stream->seek (0, Steinberg::IBStream::kIBSeekSet, nullptr);
+	host.controller ()->setState (stream);
+	stream->release ();
+}
+
+// The user drags the host window's corner: the window changes size from
+// outside the host, which hears of it as a window manager would tell it.
+void dragWindowTo (xcb_connection_t* c, xcb_window_t window, int width, int height)
+{
+	const uint32_t values[] = {static_cast<uint32_t> (width), static_cast<uint32_t> (height)};
+	xcb_configure_window (c, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, values);
+	xcb_flush (c);
+}
+
+// Runs the loop until the editor's window has that size.
+bool childReaches (EditorHost& host, xcb_connection_t* c, int width, int height, int& w, int& h)
+{
+	return host.runLoop ().runUntil (
+	    [&] { return childSize (c, host.window ().window (), w, h) && w == width && h == height; }, 3s);
+}
+
+// Colour distance of two 0x00RRGGBB pixels, largest channel difference.
+int distance (uint32_t a, uint32_t b)
+{
+	int d = 0;
+	for (int shift = 0; shift < 24; shift += 8)
+		d = std::max (d, std::abs (int ((a >> shift) & 0xff) - int ((b >> shift) & 0xff)));
+	return d;
+}
+
+double luma (uint32_t p)
+{
+	return 0.3 * ((p >> 16) & 0xff) + 0.59 * ((p >> 8) & 0xff) + 0.11 * (p & 0xff);
+}
+
+// The panel's colour (its template's background), where the window is
+// wider or taller than the panel.
+constexpr uint32_t kPanelColour = 0x1A1C21;
+uint32_t rgb (uint32_t pixel)
+{
+	return pixel & 0xFFFFFF;
+}
+
+// How a zoomed picture compares with the 100 % one scaled by zoom: the
+// share of pixels within a small colour distance of the reference pixel
+// they stand for, and sharpness: the energy of the steps between
+// neighbouring pixels over the reference's, per unit of edge length (1 for
+// edges as crisp as at 100 %, about 1 / zoom for a stretched 1x picture).
+struct Comparison
+{
+	double matching = 0.;
+	double sharpness = 0.;
+};
+
+Comparison compare (const Image& zoomed, const Image& reference, double zoom,
+                    const std::vector<const LayoutView*>& drawnFromImages)
+{
+	Comparison result;
+	size_t near = 0, count = 0;
+	for (int y = 0; y < zoomed.height; ++y)
+		for (int x = 0; x < zoomed.width; ++x)
+		{
+			const int rx = std::min (reference.width - 1, int ((x + 0.5) / zoom));
+			const int ry = std::min (reference.height - 1, int ((y + 0.5) / zoom));
+			// Pixels at the edge of a drawn thing may fall either way.
+			int best = 255;
+			for (int dy = -1; dy <= 1; ++dy)
+				for (int dx = -1; dx <= 1; ++dx)
+				{
+					const int sx = std::clamp (rx + dx, 0, reference.width - 1);
+					const int sy = std::clamp (ry + dy, 0, reference.height - 1);
+					best = std::min (best, distance (zoomed.at (x, y), reference.at (sx, sy)));
+				}
+			near += best <= 24;
+			++count;
+		}
+	result.matching = count ? double (near) / count : 0.;
+	// Over the views drawn from images only: text and lines are drawn at
+	// every size anyway.
+	auto energy = [&] (const Image& image, double scale) {
+		double sum = 0.;
+		for (const LayoutView* view : drawnFromImages)
+			for (int y = int (view->top * scale); y + 1 < int (view->bottom * scale); ++y)
+				for (int x = int (view->left * scale); x + 1 < int (view->right * scale); ++x)
+				{
+					const double p = luma (image.at (x, y));
+					const double dx = luma (image.at (x + 1, y)) - p, dy = luma (image.at (x, y + 1)) - p;
+					sum += dx * dx + dy * dy;
+				}
+		return sum;
+	};
+	const double referenceEnergy = energy (reference, 1.);
+	result.sharpness = referenceEnergy > 0. ? energy (zoomed, zoom) / (referenceEnergy * zoom) : 0.;
+	return result;
+}
 
 //------------------------------------------------------------------------
 TEST (EditorInHosts, EveryEmbeddingAndQuirk)
@@ -379,6 +508,242 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		         },
 		         3s))
 		         << "the change did not reach the window";
+	     }},
+	    {"resize to the answer: the nearest size of the panel's shape",
+	     [&] {
+		     auto module = loadModule ();
+		     auto host = openEditor (*module);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (shown (*host));
+		     EXPECT_EQ (host->view ()->canResize (), Steinberg::kResultTrue);
+		     xcb_connection_t* c = input.connection ();
+		     dragWindowTo (c, host->window ().window (), 1000, 700);
+		     // Nearest on the line of the panel's aspect, in least squares.
+		     const double zoom =
+		         (1000. * layout.width + 700. * layout.height) / (layout.width * layout.width + layout.height * layout.height);
+		     const int w = int (std::lround (layout.width * zoom)), h = int (std::lround (layout.height * zoom));
+		     int width = 0, height = 0;
+		     EXPECT_TRUE (childReaches (*host, c, w, h, width, height)) << width << " x " << height;
+		     EXPECT_EQ (host->window ().width (), w);
+		     EXPECT_EQ (host->window ().height (), h);
+		     EXPECT_NEAR (savedZoom (*host), zoom, 2e-3);
+	     }},
+	    {"drag and keep: onSize on every step, the window never resized to the answer",
+	     [&] {
+		     auto module = loadModule ();
+		     EditorHost::Options options;
+		     options.userResize = EditorOpener::Options::UserResize::kDragAndKeep;
+		     auto host = openEditor (*module, options);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (shown (*host));
+		     xcb_connection_t* c = input.connection ();
+		     const int w0 = int (layout.width), h0 = int (layout.height);
+		     // A corner dragged out and back, wider than the panel's shape on
+		     // the way out and taller on the way back.
+		     for (int step = 1; step <= 24 && !::testing::Test::HasFailure (); ++step)
+		     {
+			     const double t = step <= 12 ? step / 12. : (24 - step) / 12.;
+			     const int w = w0 + int (t * 900) - (step > 12 ? 150 : 0);
+			     const int h = h0 + int (t * (step > 12 ? 700 : 300));
+			     SCOPED_TRACE (testing::Message () << "step " << step << ": " << w << " x " << h);
+			     dragWindowTo (c, host->window ().window (), w, h);
+			     int width = 0, height = 0;
+			     // The editor's window is the host's, never larger: nothing overhangs.
+			     EXPECT_TRUE (childReaches (*host, c, w, h, width, height)) << width << " x " << height;
+			     const double fits = std::min (w / layout.width, h / layout.height);
+			     EXPECT_NEAR (savedZoom (*host), std::clamp (fits, 0.75, 2.5), 1e-9);
+		     }
+		     // The last step is taller than the panel: bars of its colour above
+		     // and below, the panel whole between them.
+		     const int w = host->window ().width (), h = host->window ().height ();
+		     ASSERT_TRUE (host->waitUntilDrawn ());
+		     Image image;
+		     std::string reason;
+		     ASSERT_TRUE (host->window ().capture (image, reason)) << reason;
+		     const int panelHeight = int (layout.height * w / layout.width);
+		     const int bar = (h - panelHeight) / 2;
+		     ASSERT_GT (bar, 2);
+		     EXPECT_EQ (rgb (image.at (w / 2, 1)), kPanelColour);
+		     EXPECT_EQ (rgb (image.at (w / 2, h - 2)), kPanelColour);
+		     EXPECT_NE (rgb (image.at (w / 2, bar + panelHeight / 2)), kPanelColour) << "no panel in the middle";
+	     }},
+	    {"resizeView only: the window resized, onSize never called",
+	     [&] {
+		     auto module = loadModule ();
+		     EditorHost::Options options;
+		     options.resizeViewAnswer = EditorOpener::Options::ResizeViewAnswer::kResizeOnly;
+		     auto host = openEditor (*module, options);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (shown (*host));
+		     // A session or an undo brings another zoom while the editor is open.
+		     setControllerState (*host, zoomState (1.5));
+		     const int w = int (std::lround (layout.width * 1.5)), h = int (std::lround (layout.height * 1.5));
+		     ASSERT_EQ (host->opener ().resizeRequests ().size (), 1u);
+		     EXPECT_EQ (host->window ().width (), w);
+		     int width = 0, height = 0;
+		     EXPECT_TRUE (childReaches (*host, input.connection (), w, h, width, height)) << width << " x " << height;
+		     EXPECT_EQ (savedZoom (*host), 1.5);
+	     }},
+	    {"a host that refuses resizeView keeps its window and the panel its zoom",
+	     [&] {
+		     auto module = loadModule ();
+		     EditorHost::Options options;
+		     options.resizeViewAnswer = EditorOpener::Options::ResizeViewAnswer::kRefuse;
+		     auto host = openEditor (*module, options);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (shown (*host));
+		     setControllerState (*host, zoomState (2.));
+		     EXPECT_EQ (host->opener ().resizeRequests ().size (), 1u);
+		     host->runLoop ().runFor (100ms);
+		     int width = 0, height = 0;
+		     EXPECT_TRUE (childSize (input.connection (), host->window ().window (), width, height));
+		     EXPECT_EQ (width, int (layout.width));
+		     EXPECT_EQ (height, int (layout.height));
+		     EXPECT_EQ (savedZoom (*host), 1.);
+	     }},
+	    {"a host that answers resizeView late",
+	     [&] {
+		     auto module = loadModule ();
+		     EditorHost::Options options;
+		     options.resizeViewAnswer = EditorOpener::Options::ResizeViewAnswer::kLater;
+		     auto host = openEditor (*module, options);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (shown (*host));
+		     setControllerState (*host, zoomState (1.25));
+		     host->runLoop ().runFor (100ms);
+		     const int w = int (std::lround (layout.width * 1.25)), h = int (std::lround (layout.height * 1.25));
+		     EXPECT_TRUE (host->opener ().deliverLateResize ());
+		     int width = 0, height = 0;
+		     EXPECT_TRUE (childReaches (*host, input.connection (), w, h, width, height)) << width << " x " << height;
+		     EXPECT_EQ (host->window ().width (), w);
+		     EXPECT_EQ (savedZoom (*host), 1.25);
+	     }},
+	    {"a size before attached ()",
+	     [&] {
+		     auto module = loadModule ();
+		     EditorHost::Options options;
+		     options.sizeBeforeAttached = Steinberg::ViewRect (0, 0, 900, 600);
+		     auto host = openEditor (*module, options);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (shown (*host));
+		     int width = 0, height = 0;
+		     EXPECT_TRUE (childReaches (*host, input.connection (), 900, 600, width, height)) << width << " x " << height;
+		     EXPECT_NEAR (savedZoom (*host), 600. / layout.height, 1e-9);
+		     ASSERT_TRUE (host->waitUntilDrawn ());
+		     Image image;
+		     std::string reason;
+		     ASSERT_TRUE (host->window ().capture (image, reason)) << reason;
+		     // Wider than the panel: bars of its colour left and right.
+		     EXPECT_EQ (rgb (image.at (1, 300)), kPanelColour);
+		     EXPECT_EQ (rgb (image.at (898, 300)), kPanelColour);
+	     }},
+	    {"dragged at 2x",
+	     [&] {
+		     auto module = loadModule ();
+		     EditorHost::Options options;
+		     options.scale = 2.0;
+		     options.userResize = EditorOpener::Options::UserResize::kDragAndKeep;
+		     auto host = openEditor (*module, options);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (shown (*host));
+		     xcb_connection_t* c = input.connection ();
+		     int width = 0, height = 0;
+		     for (const auto& [w, h] : {std::pair {1500, 1100}, std::pair {2400, 1500}, std::pair {900, 800}})
+		     {
+			     SCOPED_TRACE (testing::Message () << w << " x " << h);
+			     dragWindowTo (c, host->window ().window (), w, h);
+			     EXPECT_TRUE (childReaches (*host, c, w, h, width, height)) << width << " x " << height;
+			     const double fits = std::min (w / (2 * layout.width), h / (2 * layout.height));
+			     EXPECT_NEAR (savedZoom (*host), std::clamp (fits, 0.75, 2.5), 1e-9);
+		     }
+	     }},
+	    {"zoom restored from the controller's state before attached ()",
+	     [&] {
+		     auto module = loadModule ();
+		     EditorHost::Options options;
+		     options.controllerState = zoomState (1.5);
+		     auto host = openEditor (*module, options);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (shown (*host));
+		     // The host made its window at the size it read before the state;
+		     // the editor asks for the zoomed one when it opens.
+		     const int w = int (std::lround (layout.width * 1.5)), h = int (std::lround (layout.height * 1.5));
+		     int width = 0, height = 0;
+		     EXPECT_TRUE (childReaches (*host, input.connection (), w, h, width, height)) << width << " x " << height;
+		     EXPECT_EQ (host->window ().width (), w);
+		     EXPECT_EQ (host->window ().height (), h);
+		     EXPECT_EQ (savedZoom (*host), 1.5);
+	     }},
+	    {"the panel's zoom menu, clicked: the host resizes to the zoom picked",
+	     [&] {
+		     auto module = loadModule ();
+		     auto host = openEditor (*module);
+		     ASSERT_TRUE (host);
+		     ASSERT_TRUE (host->waitUntilDrawn ());
+		     const LayoutView* menu = layout.find ("COptionMenu", -1, "ZoomController");
+		     ASSERT_TRUE (menu);
+		     xcb_connection_t* c = input.connection ();
+		     // Its list of six 20-point rows opens above it (no room below),
+		     // 2 points away, inside a 1-point border.
+		     auto pick = [&] (int index, double zoom) {
+			     input.click (int (menu->centerX () * zoom), int (menu->centerY () * zoom));
+			     input.sync ();
+			     host->runLoop ().runFor (100ms);
+			     const double rowY = menu->top - 2. - 122. + 1. + 20. * index + 10.;
+			     input.click (int (menu->centerX () * zoom), int (rowY * zoom));
+			     input.sync ();
+		     };
+		     int width = 0, height = 0;
+		     pick (3, 1.); // 150 %
+		     const int w15 = int (std::lround (layout.width * 1.5)), h15 = int (std::lround (layout.height * 1.5));
+		     EXPECT_TRUE (childReaches (*host, c, w15, h15, width, height)) << width << " x " << height;
+		     EXPECT_EQ (host->window ().width (), w15);
+		     EXPECT_EQ (savedZoom (*host), 1.5);
+		     ASSERT_TRUE (host->waitUntilDrawn ());
+		     pick (0, 1.5); // 75 %
+		     const int w75 = int (std::lround (layout.width * 0.75)), h75 = int (std::lround (layout.height * 0.75));
+		     EXPECT_TRUE (childReaches (*host, c, w75, h75, width, height)) << width << " x " << height;
+		     EXPECT_EQ (savedZoom (*host), 0.75);
+		     EXPECT_TRUE (host->edits ().empty ()) << "zooming is no parameter edit";
+	     }},
+	    {"75, 100 and 250 %: the 100 % picture scaled, as sharp",
+	     [&] {
+		     auto module = loadModule ();
+		     auto picture = [&] (double zoom, Image& image) {
+			     EditorHost::Options options;
+			     options.controllerState = zoomState (zoom);
+			     auto host = openEditor (*module, options);
+			     ASSERT_TRUE (host);
+			     ASSERT_TRUE (host->waitUntilDrawn ());
+			     std::string reason;
+			     ASSERT_TRUE (host->window ().capture (image, reason)) << reason;
+		     };
+		     // The sliders and the Bypass button are images and nothing else.
+		     std::vector<const LayoutView*> drawnFromImages;
+		     for (const auto& view : layout.views)
+			     if (view.viewClass == "CSlider" || view.viewClass == "COnOffButton")
+				     drawnFromImages.push_back (&view);
+		     ASSERT_GE (drawnFromImages.size (), 2u);
+		     Image reference;
+		     picture (1., reference);
+		     ASSERT_EQ (reference.width, int (layout.width));
+		     for (double zoom : {0.75, 1.25, 2.5})
+		     {
+			     SCOPED_TRACE (zoom);
+			     Image zoomed;
+			     picture (zoom, zoomed);
+			     ASSERT_EQ (zoomed.width, int (std::lround (layout.width * zoom)));
+			     const Comparison result = compare (zoomed, reference, zoom, drawnFromImages);
+			     std::printf ("zoom %.2f: %.1f %% of pixels match, sharpness %.2f\n", zoom,
+			                  100. * result.matching, result.sharpness);
+			     EXPECT_GT (result.matching, 0.9);
+			     // Drawn from an image with enough pixels, not a stretched 1x one
+			     // (measured: 0.73 at 125 % and 0.83 at 250 %).
+			     if (zoom > 1.)
+			     {
+				     EXPECT_GT (result.sharpness, 0.65) << "a stretched 1x image measures 0.5 at 125 %, 0.3 at 250 %";
+			     }
+		     }
 	     }},
 	    {"a hundred open/close cycles leave nothing behind",
 	     [&] {

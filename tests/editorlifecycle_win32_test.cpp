@@ -9,10 +9,15 @@
 // system counts them: Wine 8's GetGuiResources answers 0). The rows of host
 // orders (attach, show, size, minimise, cover) then wait as a host's message
 // loop does, with no input at all, while another thread reads the screen: the
-// editor must come up there by itself.
+// editor must come up there by itself. The rows of sizing hosts (resizing to
+// the view's answer, dragging and keeping their size, resizeView without
+// onSize, a size before attached, at 2x, the zoom restored before attached)
+// check the editor's window against the host's and the zoom it saves.
 #include "win32plughost.h"
 
 #include "bundle.h"
+
+#include "public.sdk/source/common/memorystream.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +26,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cmath>
 #include <cstring>
 #include <set>
 #include <string>
@@ -491,6 +497,281 @@ void coveredAndUncovered ()
 }
 
 //------------------------------------------------------------------------
+// Sizing hosts.
+
+// The panel at 100 % on a screen at 96 DPI.
+constexpr int kPanelWidth = 600;
+constexpr int kPanelHeight = 490;
+// Its colour, where the host's window is of another shape.
+constexpr uint32_t kPanelColour = 0x1A1C21;
+
+std::vector<uint8_t> zoomState (double zoom)
+{
+	std::vector<uint8_t> bytes {'z', 'l', 'k', 'E', 1, 0, 0, 0};
+	uint64_t bits = 0;
+	std::memcpy (&bits, &zoom, sizeof bits);
+	for (int i = 0; i < 8; ++i)
+		bytes.push_back (static_cast<uint8_t> (bits >> (8 * i)));
+	return bytes;
+}
+
+double savedZoom (PlugEditor& editor)
+{
+	auto* stream = new MemoryStream ();
+	double zoom = 0.;
+	if (editor.editController ()->getState (stream) == kResultOk && stream->getSize () >= 16)
+		std::memcpy (&zoom, stream->getData () + 8, sizeof zoom);
+	stream->release ();
+	return zoom;
+}
+
+bool clientIs (HWND window, int width, int height, const std::string& what)
+{
+	RECT r {};
+	GetClientRect (window, &r);
+	return check (r.right == width && r.bottom == height,
+	              what + ": the editor's window is " + std::to_string (r.right) + " x " +
+	                  std::to_string (r.bottom) + ", not " + std::to_string (width) + " x " +
+	                  std::to_string (height));
+}
+
+// A sizing host: the module, an editor made with options, the host's window
+// at the size the view reports, sized to the view when it asks; not attached.
+Host setUpSizing (const vst3host::EditorOpener::Options& options, double scale = 1.)
+{
+	Host host;
+	host.module = loadModule ();
+	if (!host.module)
+		return host;
+	std::string error;
+	host.editor = PlugEditor::create (*host.module, error, options);
+	if (!check (host.editor != nullptr, error))
+		return host;
+	if (scale != 1.)
+		host.editor->setContentScaleFactor (scale);
+	// A host restoring a session makes its window at the size it read
+	// before the controller's state came.
+	host.size = options.controllerState.empty () ? host.editor->size () : host.editor->sizing ().viewSize ();
+	host.window = createWindow (host.size.getWidth (), host.size.getHeight ());
+	if (host.window)
+		host.editor->window = host.window.get ();
+	return host;
+}
+
+bool openSizing (Host& host)
+{
+	return host && open (*host.editor, host.hwnd (), "in a sizing host");
+}
+
+using Options = vst3host::EditorOpener::Options;
+
+void resizedToTheAnswer ()
+{
+	Host host = setUpSizing ({});
+	if (!openSizing (host))
+		return;
+	host.window->resize (1000, 700);
+	host.editor->sizing ().userResized (1000, 700);
+	const double zoom = (1000. * kPanelWidth + 700. * kPanelHeight) /
+	                    (double (kPanelWidth) * kPanelWidth + double (kPanelHeight) * kPanelHeight);
+	const int w = int (std::lround (kPanelWidth * zoom)), h = int (std::lround (kPanelHeight * zoom));
+	check (host.window->width () == w && host.window->height () == h, "the window took the answer");
+	clientIs (host.editor->editorWindow, w, h, "resized to the answer");
+	check (std::abs (savedZoom (*host.editor) - zoom) < 2e-3, "the zoom follows the window");
+	check (drawn (host.editor->editorWindow), "drawn at the new size");
+}
+
+void dragAndKeepManySteps ()
+{
+	Options options;
+	options.userResize = Options::UserResize::kDragAndKeep;
+	Host host = setUpSizing (options);
+	if (!openSizing (host))
+		return;
+	for (int step = 1; step <= 20 && !failed; ++step)
+	{
+		const double t = step <= 10 ? step / 10. : (20 - step) / 10.;
+		const int w = kPanelWidth + int (t * 700) - (step > 10 ? 120 : 0);
+		const int h = kPanelHeight + int (t * (step > 10 ? 500 : 200));
+		const std::string what = "step " + std::to_string (step);
+		host.window->resize (w, h);
+		host.editor->sizing ().userResized (w, h);
+		runFor (20ms);
+		// Never larger than the host's window: nothing overhangs.
+		clientIs (host.editor->editorWindow, w, h, what);
+		const double fits = std::min (double (w) / kPanelWidth, double (h) / kPanelHeight);
+		check (std::abs (savedZoom (*host.editor) - std::clamp (fits, 0.75, 2.5)) < 1e-9,
+		       what + ": the zoom is the largest that fits");
+	}
+	// Taller than the panel at the end: bars of its colour above and below.
+	if (!check (drawn (host.editor->editorWindow), "drawn after the drag"))
+		return;
+	int width = 0, height = 0;
+	const auto pixels = printClient (host.editor->editorWindow, width, height);
+	if (check (!pixels.empty (), "the editor prints its picture"))
+	{
+		check ((pixels[size_t (width / 2)] & 0xffffffu) == kPanelColour, "the bar above is the panel's colour");
+		check ((pixels[size_t (height - 1) * width + width / 2] & 0xffffffu) == kPanelColour,
+		       "the bar below is the panel's colour");
+	}
+}
+
+void resizeViewOnly ()
+{
+	Options options;
+	options.resizeViewAnswer = Options::ResizeViewAnswer::kResizeOnly;
+	Host host = setUpSizing (options);
+	if (!openSizing (host))
+		return;
+	// A session or an undo brings another zoom while the editor is open.
+	auto* stream = new MemoryStream ();
+	const auto bytes = zoomState (1.5);
+	stream->write (const_cast<uint8_t*> (bytes.data ()), int32 (bytes.size ()), nullptr);
+	stream->seek (0, IBStream::kIBSeekSet, nullptr);
+	host.editor->editController ()->setState (stream);
+	stream->release ();
+	check (host.editor->resizeRequests.size () == 1, "the view asked the host once");
+	clientIs (host.editor->editorWindow, 900, 735, "resized by resizeView alone");
+	check (savedZoom (*host.editor) == 1.5, "the zoom taken");
+	check (drawn (host.editor->editorWindow), "drawn at the new size");
+}
+
+void sizedBeforeAttached ()
+{
+	Options options;
+	options.sizeBeforeAttached = ViewRect (0, 0, 900, 600);
+	Host host = setUpSizing (options);
+	if (!openSizing (host))
+		return;
+	clientIs (host.editor->editorWindow, 900, 600, "sized before attached");
+	check (std::abs (savedZoom (*host.editor) - 600. / kPanelHeight) < 1e-9, "the zoom that fits");
+	int width = 0, height = 0;
+	const auto pixels = printClient (host.editor->editorWindow, width, height);
+	if (check (!pixels.empty (), "the editor prints its picture"))
+	{
+		check ((pixels[size_t (300) * width + 1] & 0xffffffu) == kPanelColour, "the bar at the left");
+		check ((pixels[size_t (300) * width + width - 2] & 0xffffffu) == kPanelColour, "the bar at the right");
+	}
+}
+
+void draggedAt2x ()
+{
+	Options options;
+	options.userResize = Options::UserResize::kDragAndKeep;
+	Host host = setUpSizing (options, 2.);
+	if (!openSizing (host))
+		return;
+	for (const auto& [w, h] : {std::pair {1500, 1100}, std::pair {1900, 1000}, std::pair {900, 800}})
+	{
+		const std::string what = std::to_string (w) + " x " + std::to_string (h) + " at 2x";
+		host.window->resize (w, h);
+		host.editor->sizing ().userResized (w, h);
+		runFor (20ms);
+		clientIs (host.editor->editorWindow, w, h, what);
+		const double fits = std::min (w / (2. * kPanelWidth), h / (2. * kPanelHeight));
+		check (std::abs (savedZoom (*host.editor) - std::clamp (fits, 0.75, 2.5)) < 1e-9, what + ": the zoom");
+	}
+	check (drawn (host.editor->editorWindow), "drawn at 2x");
+}
+
+void zoomRestoredBeforeAttached ()
+{
+	Options options;
+	options.controllerState = zoomState (1.5);
+	Host host = setUpSizing (options);
+	if (!openSizing (host))
+		return;
+	// The window was made at the size read before the state came; the
+	// editor asks for the zoomed one as it opens.
+	check (!host.editor->resizeRequests.empty () && host.editor->resizeRequests.back ().getWidth () == 900,
+	       "the view asked for the zoomed size");
+	clientIs (host.editor->editorWindow, 900, 735, "zoom restored before attached");
+	check (host.window->width () == 900 && host.window->height () == 735, "the host's window followed");
+	check (savedZoom (*host.editor) == 1.5, "the zoom kept");
+}
+
+// The editor at a zoom, as it prints itself; empty when a step failed.
+std::vector<uint32_t> pictureAt (double zoom, int& width, int& height)
+{
+	Options options;
+	options.controllerState = zoomState (zoom);
+	Host host = setUpSizing (options);
+	if (!openSizing (host))
+		return {};
+	return printClient (host.editor->editorWindow, width, height);
+}
+
+int channelDistance (uint32_t a, uint32_t b)
+{
+	int d = 0;
+	for (int shift = 0; shift < 24; shift += 8)
+		d = std::max (d, std::abs (int ((a >> shift) & 0xff) - int ((b >> shift) & 0xff)));
+	return d;
+}
+
+double luma (uint32_t p)
+{
+	return 0.3 * ((p >> 16) & 0xff) + 0.59 * ((p >> 8) & 0xff) + 0.11 * (p & 0xff);
+}
+
+// The energy of the steps between neighbouring pixels in a band (points at
+// 100 %) of a picture at a zoom.
+double stepEnergy (const std::vector<uint32_t>& pixels, int width, double zoom, int left, int top, int right,
+                   int bottom)
+{
+	double sum = 0.;
+	for (int y = int (top * zoom); y + 1 < int (bottom * zoom); ++y)
+		for (int x = int (left * zoom); x + 1 < int (right * zoom); ++x)
+		{
+			const double p = luma (pixels[size_t (y) * width + x]);
+			const double dx = luma (pixels[size_t (y) * width + x + 1]) - p;
+			const double dy = luma (pixels[size_t (y + 1) * width + x]) - p;
+			sum += dx * dx + dy * dy;
+		}
+	return sum;
+}
+
+void zoomedPicturesAreTheHundredPercentOneScaled ()
+{
+	int w1 = 0, h1 = 0;
+	const auto reference = pictureAt (1., w1, h1);
+	if (!check (w1 == kPanelWidth && h1 == kPanelHeight, "the picture at 100 %"))
+		return;
+	// The output section's sliders: images and nothing else.
+	const int band[] = {28, 400, 572, 422};
+	const double referenceEnergy = stepEnergy (reference, w1, 1., band[0], band[1], band[2], band[3]);
+	for (double zoom : {0.75, 1.25, 2.5})
+	{
+		const std::string what = "at " + std::to_string (int (zoom * 100)) + " %";
+		int w = 0, h = 0;
+		const auto zoomed = pictureAt (zoom, w, h);
+		if (!check (w == int (std::lround (kPanelWidth * zoom)) && !zoomed.empty (), what + ": the picture"))
+			continue;
+		size_t alike = 0;
+		for (int y = 0; y < h; ++y)
+			for (int x = 0; x < w; ++x)
+			{
+				const int rx = std::min (w1 - 1, int ((x + 0.5) / zoom)), ry = std::min (h1 - 1, int ((y + 0.5) / zoom));
+				int best = 255;
+				for (int dy = -1; dy <= 1; ++dy)
+					for (int dx = -1; dx <= 1; ++dx)
+						best = std::min (best, channelDistance (zoomed[size_t (y) * w + x],
+						                                        reference[size_t (std::clamp (ry + dy, 0, h1 - 1)) * w1 +
+						                                                  size_t (std::clamp (rx + dx, 0, w1 - 1))]));
+				alike += best <= 24;
+			}
+		const double matching = double (alike) / (double (w) * h);
+		const double sharpness =
+		    stepEnergy (zoomed, w, zoom, band[0], band[1], band[2], band[3]) / (referenceEnergy * zoom);
+		std::printf ("zoom %.2f: %.1f %% of pixels match, sharpness %.2f\n", zoom, 100. * matching, sharpness);
+		check (matching > 0.9, what + ": the picture is the 100 % one scaled");
+		// A stretched 1x image measures about 0.5 at 125 %, 0.3 at 250 %.
+		if (zoom > 1.)
+			check (sharpness > 0.65, what + ": the images are drawn from ones with enough pixels");
+	}
+}
+
+//------------------------------------------------------------------------
 struct Quirk
 {
 	const char* name;
@@ -510,6 +791,14 @@ const Quirk kQuirks[] = {
     {"SizedAfterShown", sizedAfterShown},
     {"MinimisedAndRestored", minimisedAndRestored},
     {"CoveredAndUncovered", coveredAndUncovered},
+    // How hosts size the editor.
+    {"ResizedToTheAnswer", resizedToTheAnswer},
+    {"DragAndKeepManySteps", dragAndKeepManySteps},
+    {"ResizeViewOnly", resizeViewOnly},
+    {"SizedBeforeAttached", sizedBeforeAttached},
+    {"DraggedAt2x", draggedAt2x},
+    {"ZoomRestoredBeforeAttached", zoomRestoredBeforeAttached},
+    {"ZoomedPicturesAreTheHundredPercentOneScaled", zoomedPicturesAreTheHundredPercentOneScaled},
 };
 
 int runQuirk (const std::string& name)

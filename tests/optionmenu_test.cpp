@@ -164,7 +164,7 @@ TEST_F (MenuFixture, KeysWalkTheListSkippingWhatCannotBeChosen)
 	frame->setFocusView (menu);
 	EXPECT_TRUE (key (VKEY_RETURN));
 	ASSERT_TRUE (menu->isPopupOpen ());
-	EXPECT_TRUE (key (VKEY_DOWN)); // One
+	// The list opens with the current entry, One, lit.
 	EXPECT_TRUE (key (VKEY_DOWN)); // Two
 	EXPECT_TRUE (key (VKEY_DOWN)); // past the separator and Off: More
 	EXPECT_TRUE (key (VKEY_RIGHT)); // into the submenu: A

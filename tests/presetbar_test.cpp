@@ -102,6 +102,13 @@ TEST_F (PresetBarTest, KeyboardReachesEveryPartOfTheBar)
 	key (editor, VKEY_RETURN);
 	EXPECT_TRUE (bar->getMenu ()->isPopupOpen ());
 	bar->getMenu ()->closePopup ();
+	// Space is the menu's, never the editor's bypass key.
+	key (editor, VKEY_SPACE);
+	EXPECT_TRUE (bar->getMenu ()->isPopupOpen ());
+	key (editor, VKEY_ESCAPE);
+	EXPECT_FALSE (bar->getMenu ()->isPopupOpen ());
+	EXPECT_EQ (controller->getParamNormalized (kBypassId), 0.);
+	EXPECT_EQ (frame->getFocusView (), bar->getMenu ());
 
 	// Return on the next button loads the first preset, as host edits.
 	frame->setFocusView (bar->getNextButton ());

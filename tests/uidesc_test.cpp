@@ -270,8 +270,9 @@ std::unique_ptr<Element> UIDescriptionTest::description;
 std::string UIDescriptionTest::loadError;
 
 //------------------------------------------------------------------------
-TEST_F (UIDescriptionTest, EveryBitmapIsInTheBundleAtOneAndTwoTimesTheSize)
+TEST_F (UIDescriptionTest, EveryBitmapIsInTheBundleAtOneToFiveTimesTheSize)
 {
+	// Up to 250 % zoom on a screen of twice the pixels.
 	const auto bitmaps = declared ("bitmaps", "path");
 	ASSERT_FALSE (bitmaps.empty ());
 	for (const auto& [name, path] : bitmaps)
@@ -279,12 +280,17 @@ TEST_F (UIDescriptionTest, EveryBitmapIsInTheBundleAtOneAndTwoTimesTheSize)
 		SCOPED_TRACE (name);
 		ASSERT_GT (path.size (), 4u);
 		ASSERT_EQ (path.substr (path.size () - 4), ".png");
-		const std::string twin = path.substr (0, path.size () - 4) + "_2.0x.png";
-		PngSize one, two;
+		PngSize one;
 		ASSERT_TRUE (readPngSize (resourcesFolder () + path, one)) << path;
-		ASSERT_TRUE (readPngSize (resourcesFolder () + twin, two)) << twin;
-		EXPECT_EQ (two.width, 2 * one.width);
-		EXPECT_EQ (two.height, 2 * one.height);
+		for (int scale = 2; scale <= 5; ++scale)
+		{
+			const std::string version =
+			    path.substr (0, path.size () - 4) + "_" + std::to_string (scale) + ".0x.png";
+			PngSize size;
+			ASSERT_TRUE (readPngSize (resourcesFolder () + version, size)) << version;
+			EXPECT_EQ (size.width, scale * one.width);
+			EXPECT_EQ (size.height, scale * one.height);
+		}
 	}
 }
 

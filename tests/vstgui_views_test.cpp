@@ -320,14 +320,16 @@ TEST (Views, OnlyARealValueChangeInvalidatesAControl)
 	EXPECT_TRUE (editor.offscreen ().getDirtyRect ().isEmpty ());
 }
 
-TEST (Views, DoubleResolutionTwinIsDrawnFromScaleFactorOneAndAHalf)
+TEST (Views, TheVersionWithJustEnoughPixelsIsDrawn)
 {
-	// "dot.png" red, "dot_2.0x.png" blue with twice the pixels.
+	// "dot.png" red, "dot_2.0x.png" blue with twice the pixels, "dot_3.0x.png"
+	// green with three times; no finer one.
 	auto& factory = getPlatformFactory ();
 	const UTF8String savedPath = factory.getResourceBasePath ();
 	TempResources resources;
 	resources.write ("dot.png", pngbytes::solid (10, 10, kRedCColor));
 	resources.write ("dot_2.0x.png", pngbytes::solid (20, 20, kBlueCColor));
+	resources.write ("dot_3.0x.png", pngbytes::solid (30, 30, kGreenCColor));
 	const std::string folder = resources.path ().u8string ();
 	factory.setResourceBasePath (folder);
 	EXPECT_EQ (factory.getResourceBasePath (), folder + std::string (1, std::filesystem::path::preferred_separator));
@@ -335,11 +337,15 @@ TEST (Views, DoubleResolutionTwinIsDrawnFromScaleFactorOneAndAHalf)
 	auto bitmap = makeOwned<CBitmap> ("dot.png");
 	ASSERT_TRUE (bitmap->isLoaded ());
 	EXPECT_EQ (bitmap->getSize (), CPoint (10, 10));
-	EXPECT_EQ (bitmap->getBestPlatformBitmapForScaleFactor (1.)->getScaleFactor (), 1.);
-	EXPECT_EQ (bitmap->getBestPlatformBitmapForScaleFactor (1.25)->getScaleFactor (), 1.);
-	EXPECT_EQ (bitmap->getBestPlatformBitmapForScaleFactor (1.5)->getScaleFactor (), 2.);
+	// Never stretched: the coarsest version with enough pixels, else the finest.
+	const std::pair<double, double> chosen[] = {{0.75, 1.}, {1., 1.},  {1.0000001, 1.}, {1.25, 2.},
+	                                            {2., 2.},   {2.5, 3.}, {3., 3.},        {5., 3.}};
+	for (const auto& [scale, version] : chosen)
+		EXPECT_EQ (bitmap->getBestPlatformBitmapForScaleFactor (scale)->getScaleFactor (), version) << scale;
 
-	for (double scale : {1., 1.5, 2.})
+	const std::pair<double, CColor> drawn[] = {
+	    {1., kRedCColor}, {1.25, kBlueCColor}, {2., kBlueCColor}, {2.5, kGreenCColor}, {5., kGreenCColor}};
+	for (const auto& [scale, colour] : drawn)
 	{
 		SCOPED_TRACE (scale);
 		OffscreenEditor editor (40, 40, scale);
@@ -349,7 +355,7 @@ TEST (Views, DoubleResolutionTwinIsDrawnFromScaleFactorOneAndAHalf)
 		editor.offscreen ().drawAll ();
 		EXPECT_EQ (editor.offscreen ().getImageWidth (), static_cast<int32_t> (40 * scale));
 		const auto inside = static_cast<int32_t> (15 * scale);
-		EXPECT_EQ (editor.pixel (inside, inside), scale >= 1.5 ? kBlueCColor : kRedCColor);
+		EXPECT_EQ (editor.pixel (inside, inside), colour);
 		EXPECT_EQ (editor.pixel (static_cast<int32_t> (21 * scale), inside).alpha, 0);
 	}
 

@@ -266,7 +266,7 @@ void writeSolidPng (const TempResources& resources, const std::string& name, int
 	ASSERT_TRUE (off.image ()->writePNG ((resources.path () / name).u8string ()));
 }
 
-TEST (WICBitmapTest, TwinDrawnFromOneAndAHalf)
+TEST (WICBitmapTest, TwinDrawnAboveOne)
 {
 	TempResources resources;
 	writeSolidPng (resources, "dot.png", 4, kRedCColor);
@@ -280,7 +280,8 @@ TEST (WICBitmapTest, TwinDrawnFromOneAndAHalf)
 		double scale;
 		CColor expected;
 	};
-	const Case cases[] = {{1., kRedCColor}, {1.25, kRedCColor}, {1.5, kBlueCColor}, {2., kBlueCColor}};
+	// Never a stretched 1x: from above 1 the finer version, drawn smaller.
+	const Case cases[] = {{1., kRedCColor}, {1.25, kBlueCColor}, {1.5, kBlueCColor}, {2., kBlueCColor}};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE (c.scale);

@@ -103,9 +103,10 @@ inline std::vector<uint32_t> printClient (HWND window, int& width, int& height)
 class PlugEditor
 {
 public:
-	static std::unique_ptr<PlugEditor> create (const vst3host::Module& module, std::string& error)
+	/** options: how the host sizes the view (its platform type is set here). */
+	static std::unique_ptr<PlugEditor> create (const vst3host::Module& module, std::string& error,
+	                                           vst3host::EditorOpener::Options options = {})
 	{
-		vst3host::EditorOpener::Options options;
 		options.platformType = kPlatformTypeHWND;
 		auto opener = vst3host::EditorOpener::open (module, options, error);
 		if (!opener)
@@ -154,11 +155,15 @@ public:
 	void abandon () { opener->abandon (); }
 
 	Vst::IEditController* editController () const { return opener->controller (); }
+	/** The host's side of sizing: the user's drag, a late answer. */
+	vst3host::EditorOpener& sizing () const { return *opener; }
 
 	/** Each size the view asked for (resizeView), in order. */
 	std::vector<ViewRect> resizeRequests;
 	/** The window the view lives in, sized to the view; null for none. */
 	HWND container {nullptr};
+	/** Or a host window whose client area is sized to the view. */
+	vst3host::HostWindow* window {nullptr};
 	HWND editorWindow {nullptr};
 
 private:
@@ -166,7 +171,9 @@ private:
 	{
 		opener->setWindowResizer ([this] (int width, int height) {
 			resizeRequests.push_back (ViewRect (0, 0, width, height));
-			if (container)
+			if (window)
+				window->resize (width, height);
+			else if (container)
 				SetWindowPos (container, nullptr, 0, 0, width, height,
 				              SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 		});

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // zelk-drawimages: draws every image plug.uidesc names, with cairo, into the
-// bundle's resources folder, at 1x ("knob.png") and again at 2x
-// ("knob_2.0x.png", twice the pixels), so the repository holds no binary art.
+// bundle's resources folder, at 1x ("knob.png") and again at 2x to 5x
+// ("knob_2.0x.png", twice the pixels, ...), so the repository holds no
+// binary art. The editor zooms to 250 % on screens of up to twice the
+// pixels: each zoom draws from a version at least as fine as it needs.
 //
 //   zelk-drawimages OUTDIR
 //
@@ -462,10 +464,13 @@ void drawAboutFrame (cairo_t* cr, bool on)
 //------------------------------------------------------------------------
 using Painter = std::function<void (cairo_t*, cairo_surface_t*)>;
 
+// 250 % zoom on a screen of twice the pixels.
+constexpr int kMaxScale = 5;
+
 bool writeImage (const std::string& folder, const std::string& name, double width, double height,
                  const Painter& paint)
 {
-	for (int scale = 1; scale <= 2; ++scale)
+	for (int scale = 1; scale <= kMaxScale; ++scale)
 	{
 		cairo_surface_t* surface = cairo_image_surface_create (
 		    CAIRO_FORMAT_ARGB32, static_cast<int> (width) * scale, static_cast<int> (height) * scale);
@@ -473,7 +478,8 @@ bool writeImage (const std::string& folder, const std::string& name, double widt
 		cairo_scale (cr, scale, scale);
 		paint (cr, surface);
 		cairo_destroy (cr);
-		const std::string path = folder + "/" + name + (scale == 1 ? ".png" : "_2.0x.png");
+		const std::string path =
+		    folder + "/" + name + (scale == 1 ? std::string () : "_" + std::to_string (scale) + ".0x") + ".png";
 		const cairo_status_t status = cairo_surface_write_to_png (surface, path.c_str ());
 		cairo_surface_destroy (surface);
 		if (status != CAIRO_STATUS_SUCCESS)

@@ -28,6 +28,10 @@ std::unique_ptr<EditorHost> EditorHost::open (const Module& module, const Option
 	openerOptions.scale = options.scale;
 	openerOptions.editLog = options.editLog;
 	openerOptions.frameExtras = host->loop;
+	openerOptions.resizeViewAnswer = options.resizeViewAnswer;
+	openerOptions.userResize = options.userResize;
+	openerOptions.sizeBeforeAttached = options.sizeBeforeAttached;
+	openerOptions.controllerState = options.controllerState;
 	host->editor = EditorOpener::open (module, openerOptions, error);
 	if (!host->editor)
 		return nullptr;

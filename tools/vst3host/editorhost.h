@@ -38,6 +38,12 @@ public:
 		/** A run loop shared with other editor hosts (one reference taken),
 		    or null for one of its own. */
 		RunLoop* runLoop = nullptr;
+		/** How the host sizes the view (EditorOpener::Options). */
+		EditorOpener::Options::ResizeViewAnswer resizeViewAnswer =
+		    EditorOpener::Options::ResizeViewAnswer::kResizeThenOnSize;
+		EditorOpener::Options::UserResize userResize = EditorOpener::Options::UserResize::kResizeToAnswer;
+		Steinberg::ViewRect sizeBeforeAttached {0, 0, 0, 0};
+		std::vector<uint8_t> controllerState;
 	};
 
 	/** Creates processor and controller, hands the processor's state to the
@@ -81,6 +87,9 @@ public:
 	/** Lets go of the plug-in without a call to it (EditorOpener::abandon);
 	    the window and the run loop stay. */
 	void abandonPlugin () { editor->abandon (); }
+
+	/** The sizing side of the host (late answers, the sizes asked for). */
+	EditorOpener& opener () const { return *editor; }
 
 	/** The window manager's close button was pressed. */
 	bool closeRequested () const { return hostWindow->closeRequested (); }

@@ -71,6 +71,8 @@ std::unique_ptr<EditorOpener> EditorOpener::open (const Module& module, const Op
 {
 	std::unique_ptr<EditorOpener> opener (new EditorOpener ());
 	opener->platformType = options.platformType;
+	opener->resizeViewAnswer = options.resizeViewAnswer;
+	opener->userResizeStyle = options.userResize;
 
 	opener->plugin = Plugin::create (module, error);
 	if (!opener->plugin)
@@ -130,6 +132,22 @@ std::unique_ptr<EditorOpener> EditorOpener::open (const Module& module, const Op
 	{
 		error = "the editor reports no size";
 		return nullptr;
+	}
+	if (!options.controllerState.empty ())
+	{
+		auto* stream = new MemoryStream ();
+		int32 written = 0;
+		stream->write (const_cast<uint8_t*> (options.controllerState.data ()),
+		               static_cast<int32> (options.controllerState.size ()), &written);
+		stream->seek (0, IBStream::kIBSeekSet, nullptr);
+		opener->editController->setState (stream);
+		stream->release ();
+	}
+	if (options.sizeBeforeAttached.getWidth () > 0 && options.sizeBeforeAttached.getHeight () > 0)
+	{
+		ViewRect imposed = options.sizeBeforeAttached;
+		opener->plugView->onSize (&imposed);
+		opener->size = options.sizeBeforeAttached;
 	}
 	return opener;
 }
@@ -225,13 +243,39 @@ tresult EditorOpener::resizeView (IPlugView* view, ViewRect* newSize)
 {
 	if (!newSize || view != plugView || inResize)
 		return kInvalidArgument;
+	requests.push_back (*newSize);
+	using Answer = Options::ResizeViewAnswer;
+	if (resizeViewAnswer == Answer::kRefuse)
+		return kResultFalse;
+	if (resizeViewAnswer == Answer::kLater)
+	{
+		lateSize = *newSize;
+		lateResizeWaiting = true;
+		return kResultTrue;
+	}
 	inResize = true;
 	size = *newSize;
 	if (windowResizer)
 		windowResizer (size.getWidth (), size.getHeight ());
-	const tresult result = plugView->onSize (newSize);
+	tresult result = kResultTrue;
+	if (resizeViewAnswer == Answer::kResizeThenOnSize)
+		result = plugView->onSize (newSize);
 	inResize = false;
 	return result;
+}
+
+//------------------------------------------------------------------------
+bool EditorOpener::deliverLateResize ()
+{
+	if (!lateResizeWaiting || !plugView)
+		return false;
+	lateResizeWaiting = false;
+	size = lateSize;
+	if (windowResizer)
+		windowResizer (size.getWidth (), size.getHeight ());
+	ViewRect r = size;
+	plugView->onSize (&r);
+	return true;
 }
 
 //------------------------------------------------------------------------
@@ -241,7 +285,14 @@ void EditorOpener::userResized (int width, int height)
 		return;
 	ViewRect wanted (0, 0, width, height);
 	plugView->checkSizeConstraint (&wanted);
-	if ((wanted.getWidth () != width || wanted.getHeight () != height) && windowResizer)
+	if (userResizeStyle == Options::UserResize::kDragAndKeep)
+	{
+		// The window stays where the user dragged it.
+		wanted = ViewRect (0, 0, width, height);
+		if (windowResizer)
+			windowResizer (width, height);
+	}
+	else if ((wanted.getWidth () != width || wanted.getHeight () != height) && windowResizer)
 		windowResizer (wanted.getWidth (), wanted.getHeight ());
 	size = wanted;
 	plugView->onSize (&wanted);

@@ -19,6 +19,7 @@
 #include "pluginterfaces/gui/iplugview.h"
 #include "pluginterfaces/vst/ivsteditcontroller.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -41,6 +42,32 @@ public:
 		/** What the host's IPlugFrame also answers (Linux::IRunLoop), or null;
 		    it must outlive the opener. */
 		Steinberg::FUnknown* frameExtras = nullptr;
+
+		/** How the host answers the view's IPlugFrame::resizeView. */
+		enum class ResizeViewAnswer
+		{
+			kResizeThenOnSize, // the window takes the size, then the view (most hosts)
+			kResizeOnly,       // the window takes the size; onSize never comes
+			kRefuse,           // kResultFalse, nothing changes
+			kLater,            // kResultTrue at once; window and onSize when
+			                   // deliverLateResize () is called
+		};
+		ResizeViewAnswer resizeViewAnswer = ResizeViewAnswer::kResizeThenOnSize;
+		/** How the host follows the user dragging its window's corner. */
+		enum class UserResize
+		{
+			kResizeToAnswer, // checkSizeConstraint, the window takes its answer, onSize
+			kDragAndKeep,    // checkSizeConstraint asked, the window keeps the
+			                 // dragged size and onSize gets that
+		};
+		UserResize userResize = UserResize::kResizeToAnswer;
+		/** A size the host gives with onSize before attached (its window is
+		    made at it); none when empty. */
+		Steinberg::ViewRect sizeBeforeAttached {0, 0, 0, 0};
+		/** The controller's own state (IEditController::setState), handed over
+		    after the host read the view's size and before attached, as a host
+		    restoring a session in that order does; none when empty. */
+		std::vector<uint8_t> controllerState;
 	};
 
 	/** Every step up to (not including) attached. Null, with error filled,
@@ -88,12 +115,17 @@ public:
 	/** The view's size as it last reported or asked for it. */
 	Steinberg::ViewRect viewSize () const { return size; }
 
-	/** IPlugFrame::resizeView: the window takes the new size, then the view. */
+	/** IPlugFrame::resizeView, answered as the options say. */
 	Steinberg::tresult resizeView (Steinberg::IPlugView* view, Steinberg::ViewRect* newSize);
-	/** The user dragged the window to this size: the view's constraint
-	    applies (the window takes the result when it differs), then the view
-	    takes it. Nothing happens when the view cannot resize. */
+	/** The user dragged the window to this size: the view's constraint is
+	    asked; the window takes its answer (or keeps the size, dragging and
+	    keeping), then the view. Nothing happens when the view cannot resize. */
 	void userResized (int width, int height);
+	/** A kLater host's answer to the last resizeView: the window, then onSize.
+	    False when none waits. */
+	bool deliverLateResize ();
+	/** The sizes the view asked for, in order. */
+	const std::vector<Steinberg::ViewRect>& resizeRequests () const { return requests; }
 
 private:
 	class Frame;
@@ -110,6 +142,11 @@ private:
 	std::function<void (int, int)> windowResizer;
 	Steinberg::ViewRect size;
 	double acceptedScale {1.0};
+	Options::ResizeViewAnswer resizeViewAnswer {Options::ResizeViewAnswer::kResizeThenOnSize};
+	Options::UserResize userResizeStyle {Options::UserResize::kResizeToAnswer};
+	std::vector<Steinberg::ViewRect> requests;
+	bool lateResizeWaiting {false};
+	Steinberg::ViewRect lateSize;
 	bool attached {false};
 	bool inResize {false};
 };

@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 //------------------------------------------------------------------------
 // An image loaded by name from the resources folder, with its optional
-// double-resolution twin (name_2.0x.png). Sizes are in points (1x pixels).
+// versions at more pixels per point (name_2.0x.png, name_3.0x.png, ...).
+// Sizes are in points (1x pixels).
 //------------------------------------------------------------------------
 #pragma once
 
 #include "cpoint.h"
 #include "platform/iplatformbitmap.h"
 
+#include <iterator>
+
 namespace VSTGUI {
 
 class CBitmap : public CBaseObject
 {
 public:
-	/** Loads name and, where it exists, its 2x twin ("knob.png" and
-	    "knob_2.0x.png"). A missing file gives a bitmap that is not loaded. */
+	/** Loads name; its versions at more pixels ("knob_2.0x.png" up to
+	    "knob_5.0x.png") are read when a drawing first needs them. A missing
+	    file gives a bitmap that is not loaded. */
 	explicit CBitmap (const UTF8String& resourceName);
 	/** An image of its own, as a platform bitmap (1x). */
 	explicit CBitmap (SharedPointer<IPlatformBitmap> platformBitmap);
@@ -25,15 +29,27 @@ public:
 	CPoint getSize () const { return {getWidth (), getHeight ()}; }
 	const UTF8String& getResourceName () const { return resourceName; }
 
-	/** The image to draw at this scale factor: the 2x one from 1.5 on, when
-	    it exists (read on first use). Null when nothing is loaded. UI thread. */
+	/** The image to draw at this scale factor (device pixels per point):
+	    the version with the fewest pixels that still has as many as the
+	    scale needs, so it is drawn at its size or smaller, never stretched;
+	    beyond the largest version, that one. Null when nothing is loaded.
+	    UI thread. */
 	IPlatformBitmap* getBestPlatformBitmapForScaleFactor (double scaleFactor) const;
 
+	/** The pixels per point of the versions looked for beside the 1x file. */
+	static constexpr double kVersionScales[] = {2., 3., 4., 5.};
+
 private:
+	IPlatformBitmap* version (size_t index) const;
+
 	UTF8String resourceName;
 	SharedPointer<IPlatformBitmap> bitmap1x;
-	mutable SharedPointer<IPlatformBitmap> bitmap2x;
-	mutable bool twinPending {false};
+	struct Version
+	{
+		SharedPointer<IPlatformBitmap> bitmap;
+		bool looked {false};
+	};
+	mutable Version versions[std::size (kVersionScales)];
 };
 
 } // namespace VSTGUI

@@ -75,6 +75,18 @@ void CFrame::setScaleFactor (double factor)
 }
 
 //------------------------------------------------------------------------
+void CFrame::setViewSizeAndScaleFactor (const CRect& rect, double factor)
+{
+	if (factor <= 0.)
+		return;
+	scaleFactor = factor;
+	CViewContainer::setViewSize (rect, true);
+	if (platformFrame)
+		platformFrame->setSizeAndScaleFactor (rect, factor);
+	invalid ();
+}
+
+//------------------------------------------------------------------------
 void CFrame::platformOnScaleFactorChanged (double factor)
 {
 	if (scaleFactorChanged)

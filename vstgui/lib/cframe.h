@@ -57,6 +57,8 @@ public:
 
 	/** Device pixels per point; resizes the window. */
 	void setScaleFactor (double factor);
+	/** The size in points and the scale at once: the window resized once. */
+	void setViewSizeAndScaleFactor (const CRect& rect, double factor);
 	double getScaleFactor () const;
 	/** Told when the system changed the window's scale (its DPI); it decides
 	    the frame's new factor. Without one the frame takes the system's. */

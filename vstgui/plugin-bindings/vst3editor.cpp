@@ -82,6 +82,11 @@ ParamValue normalizedOf (const Parameter& parameter, float controlValue)
 	return std::min (normalized, 1.);
 }
 
+bool sameSize (const ViewRect& a, const ViewRect& b)
+{
+	return a.getWidth () == b.getWidth () && a.getHeight () == b.getHeight ();
+}
+
 } // namespace
 
 //------------------------------------------------------------------------
@@ -152,7 +157,7 @@ VST3Editor::VST3Editor (EditController* controller, UTF8StringPtr templateName, 
 			maxSize.y = std::max (maxSize.y, minSize.y);
 		}
 	}
-	rect = pixelsOf (size);
+	rect = pixelsOf (size, zoom);
 }
 
 //------------------------------------------------------------------------
@@ -160,19 +165,6 @@ VST3Editor::~VST3Editor () noexcept
 {
 	close ();
 	unbindAll ();
-}
-
-//------------------------------------------------------------------------
-CPoint VST3Editor::pointsOf (const ViewRect& r) const
-{
-	return {r.getWidth () / scaleFactor, r.getHeight () / scaleFactor};
-}
-
-//------------------------------------------------------------------------
-ViewRect VST3Editor::pixelsOf (const CPoint& points) const
-{
-	return ViewRect (0, 0, static_cast<int32> (std::lround (points.x * scaleFactor)),
-	                 static_cast<int32> (std::lround (points.y * scaleFactor)));
 }
 
 //------------------------------------------------------------------------
@@ -204,6 +196,12 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	}
 #endif
 
+	// The size the host last read or gave; the session's zoom, or the
+	// window's DPI, may want another, unless the host imposed this one.
+	const ViewRect known = rect;
+	const bool ownSize = sameSize (rect, pixelsOf (size, zoom));
+	pullZoom ();
+
 	// Before the views: binding them hands the waker to the parameter watches.
 	waker = getPlatformFactory ().createWaker ([this] { onParametersChanged (); }, kUpdateInterval);
 	frame = new CFrame (CRect (0., 0., size.x, size.y));
@@ -215,9 +213,16 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	if (description->isParsed ())
 	{
 		if (CView* view = description->createView (templateName.c_str (), this))
+		{
+			// Where the host's window is of another shape than the panel,
+			// the frame shows the panel's colour around it.
+			if (auto* container = view->asViewContainer ())
+				frame->setBackgroundColor (container->getBackgroundColor ());
 			frame->addView (view);
+		}
 	}
-	if (!frame->open (parent, platformType, scaleFactor))
+	layoutFrame ();
+	if (!frame->open (parent, platformType, frame->getScaleFactor ()))
 	{
 		close ();
 		return kResultFalse;
@@ -228,8 +233,13 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 	if (frame->getPlatformFrame ()->getSystemScale (systemScale))
 	{
 		frame->setScaleFactorChangedHandler ([this] (double) { onWindowDpiChanged (); });
-		applyScaleFactor (platformScaleFactor ());
+		scaleFactor = platformScaleFactor ();
 	}
+	const ViewRect wanted = ownSize ? pixelsOf (size, zoom) : known;
+	rect = known;
+	if (!sameSize (wanted, known))
+		askHostForSize (wanted);
+	layoutFrame ();
 	frame->getPlatformFrame ()->drawAhead ();
 
 	EditorView::attached (parent, type);
@@ -263,6 +273,8 @@ void VST3Editor::close ()
 		frame->unregisterMouseObserver (this);
 		frame->unregisterKeyboardHook (keyboardHook.get ());
 		frame->setScaleFactorChangedHandler (nullptr);
+		// Zoom controls go with the frame: none is told any more.
+		zoomObservers.clear ();
 		// Sub-controllers go first, while their views exist, then the views.
 		frame->close ();
 		frame = nullptr;
@@ -274,47 +286,6 @@ void VST3Editor::close ()
 		runLoopInitialized = false;
 	}
 #endif
-}
-
-//------------------------------------------------------------------------
-tresult PLUGIN_API VST3Editor::onSize (ViewRect* newSize)
-{
-	if (!newSize)
-		return kInvalidArgument;
-	rect = *newSize;
-	size = pointsOf (*newSize);
-	resizeFrameTo (size);
-	return kResultTrue;
-}
-
-//------------------------------------------------------------------------
-void VST3Editor::resizeFrameTo (const CPoint& points)
-{
-	if (!frame)
-		return;
-	const CRect r (0., 0., points.x, points.y);
-	frame->setViewSize (r);
-	// The template's view fills the frame.
-	if (CView* content = frame->getView (0))
-		content->setViewSize (r);
-}
-
-//------------------------------------------------------------------------
-tresult PLUGIN_API VST3Editor::canResize ()
-{
-	return minSize != maxSize ? kResultTrue : kResultFalse;
-}
-
-//------------------------------------------------------------------------
-tresult PLUGIN_API VST3Editor::checkSizeConstraint (ViewRect* r)
-{
-	if (!r)
-		return kInvalidArgument;
-	const ViewRect low = pixelsOf (minSize);
-	const ViewRect high = pixelsOf (maxSize);
-	r->right = r->left + std::clamp (r->getWidth (), low.getWidth (), high.getWidth ());
-	r->bottom = r->top + std::clamp (r->getHeight (), low.getHeight (), high.getHeight ());
-	return kResultTrue;
 }
 
 //------------------------------------------------------------------------
@@ -333,58 +304,6 @@ tresult PLUGIN_API VST3Editor::onKeyUp (char16 key, int16 keyCode, int16 modifie
 		return kResultFalse;
 	VstKeyCode code = keyCodeOf (key, keyCode, modifiers);
 	return frame->onKeyUp (code) == 1 ? kResultTrue : kResultFalse;
-}
-
-//------------------------------------------------------------------------
-tresult PLUGIN_API VST3Editor::setContentScaleFactor (ScaleFactor factor)
-{
-	if (!(factor > 0.f) || !std::isfinite (factor))
-		return kInvalidArgument;
-	hostScaled = true;
-	hostScaleFactor = factor;
-	applyScaleFactor (platformScaleFactor ());
-	return kResultTrue;
-}
-
-//------------------------------------------------------------------------
-double VST3Editor::platformScaleFactor () const
-{
-	IPlatformFrame* window = frame ? frame->getPlatformFrame () : nullptr;
-	IPlatformFrame::SystemScale system;
-	if (window && window->getSystemScale (system))
-	{
-		// Windows stretches the window to its monitor's DPI itself (a
-		// DPI-unaware or system-aware host): the host's factor, or the
-		// monitor's, on top of that would scale it twice.
-		if (system.stretchedBySystem)
-			return system.factor;
-		// A host that gives no factor gets its window's DPI.
-		return hostScaled ? hostScaleFactor : system.factor;
-	}
-	return hostScaled ? hostScaleFactor : scaleFactor;
-}
-
-//------------------------------------------------------------------------
-void VST3Editor::onWindowDpiChanged ()
-{
-	// The host's factor was for the monitor the window left; a host that
-	// knows better sets it again.
-	hostScaled = false;
-	applyScaleFactor (platformScaleFactor ());
-}
-
-//------------------------------------------------------------------------
-void VST3Editor::applyScaleFactor (double factor)
-{
-	scaleFactor = factor;
-	if (frame)
-		frame->setScaleFactor (scaleFactor);
-	ViewRect scaled = pixelsOf (size);
-	if (scaled.getWidth () == rect.getWidth () && scaled.getHeight () == rect.getHeight ())
-		return;
-	// The host answers a resize request with onSize.
-	if (!(plugFrame && frame && plugFrame->resizeView (this, &scaled) == kResultTrue))
-		rect = scaled;
 }
 
 //------------------------------------------------------------------------

@@ -80,6 +80,22 @@ public:
 	{
 		return nullptr;
 	}
+	/** The zoom an editor that is not open yet starts at (the one saved with
+	    the session); false leaves the editor's own. Asked when the host asks
+	    the size of an editor that is not attached, and when it attaches. */
+	virtual bool getEditorZoomFactor (VST3Editor* /*editor*/, double& /*zoom*/) { return false; }
+	/** The editor's zoom changed: picked in the editor or the host's window
+	    resized. */
+	virtual void onZoomChanged (VST3Editor* /*editor*/, double /*zoom*/) {}
+};
+
+//------------------------------------------------------------------------
+/** Told when an editor's zoom changes (a zoom control of the panel). */
+class IZoomObserver
+{
+public:
+	virtual ~IZoomObserver () noexcept = default;
+	virtual void editorZoomChanged (VST3Editor* editor, double zoom) = 0;
 };
 
 //------------------------------------------------------------------------
@@ -102,6 +118,20 @@ public:
 	const CPoint& getMinSize () const { return minSize; }
 	const CPoint& getMaxSize () const { return maxSize; }
 	double getContentScaleFactor () const { return scaleFactor; }
+
+	/** The zoom range: the template's size is 100 %. */
+	static constexpr double kMinZoom = 0.75;
+	static constexpr double kMaxZoom = 2.5;
+	/** The zoom chosen for the panel, kMinZoom to kMaxZoom. */
+	double getZoomFactor () const { return zoom; }
+	/** Zooms the panel (clamped to the range). Open: asks the host for the
+	    window size through IPlugFrame::resizeView and takes the zoom unless
+	    the host refuses; a host that agrees but calls onSize later or never
+	    gets the new size drawn at once. Not open: the size the host reads
+	    and opens at. False when the host refused or the zoom is no number. */
+	bool setZoomFactor (double factor);
+	void registerZoomObserver (IZoomObserver* observer);
+	void unregisterZoomObserver (IZoomObserver* observer);
 	/** Ms between two looks for parameter changes where the platform has
 	    no way to be woken from another thread (elsewhere changes wake the
 	    UI thread and nothing runs while idle). */
@@ -111,8 +141,17 @@ public:
 	Steinberg::tresult PLUGIN_API isPlatformTypeSupported (Steinberg::FIDString type) override;
 	Steinberg::tresult PLUGIN_API attached (void* parent, Steinberg::FIDString type) override;
 	Steinberg::tresult PLUGIN_API removed () override;
+	/** The size the editor wants (the zoomed panel) until the host imposes
+	    one with onSize. */
+	Steinberg::tresult PLUGIN_API getSize (Steinberg::ViewRect* size) override;
+	/** Any size: the panel fits inside it, centred, the rest filled with its
+	    background. A panel of fixed layout takes the largest zoom that fits
+	    (at most kMaxZoom), one with free limits lays out at its zoom. */
 	Steinberg::tresult PLUGIN_API onSize (Steinberg::ViewRect* newSize) override;
+	/** True for a panel with a size. */
 	Steinberg::tresult PLUGIN_API canResize () override;
+	/** Fixed layout: the nearest size of the panel's aspect between kMinZoom
+	    and kMaxZoom. Free limits: the size clamped to them at the zoom. */
 	Steinberg::tresult PLUGIN_API checkSizeConstraint (Steinberg::ViewRect* rect) override;
 	Steinberg::tresult PLUGIN_API onKeyDown (Steinberg::char16 key, Steinberg::int16 keyCode,
 	                                         Steinberg::int16 modifiers) override;
@@ -184,9 +223,21 @@ private:
 	/** On the UI thread after a parameter changed: deferred updates, then
 	    the controls of changed parameters. */
 	void onParametersChanged ();
-	void resizeFrameTo (const CPoint& points);
-	CPoint pointsOf (const Steinberg::ViewRect& rect) const;
-	Steinberg::ViewRect pixelsOf (const CPoint& points) const;
+	/** Lays the panel out in the window's size (rect): the frame's scale,
+	    its size, the template's view centred in it. */
+	void layoutFrame ();
+	/** Pixels of a panel size (points at 100 %) at the zoom and scale. */
+	Steinberg::ViewRect pixelsOf (const CPoint& points, double atZoom) const;
+	bool fixedLayout () const { return minSize == maxSize; }
+	/** Takes a zoom (clamped); tells the delegate and the observers when it
+	    changed, or always with tellAlways (a control showing a refused one). */
+	void takeZoom (double factor, bool tellAlways = false);
+	/** Asks the host for the window's size; false when it refuses. A host
+	    that agrees without calling onSize (it resizes its window alone, or
+	    tells later) gets the size taken at once. Not open: taken. */
+	bool askHostForSize (Steinberg::ViewRect wanted);
+	/** The delegate's zoom for an editor not open yet. */
+	void pullZoom ();
 	/** Scales the window and asks the host for its new size. */
 	void applyScaleFactor (double factor);
 	/** The scale to draw at: the host's factor if it gave one, else (on
@@ -214,10 +265,17 @@ private:
 	CControl* typedControl {nullptr};
 	Steinberg::Vst::ParamValue typedNormalized {0.};
 	std::vector<std::pair<const void*, std::function<void ()>>> parameterObservers;
-	CPoint size; // points
+	CPoint size; // the panel's layout size in points at 100 %
 	CPoint minSize;
 	CPoint maxSize;
+	/** Device pixels per point at 100 %: the host's content scale or the
+	    window's DPI. The frame draws at this times its fitting zoom. */
 	double scaleFactor {1.};
+	double zoom {1.};
+	std::vector<IZoomObserver*> zoomObservers;
+	double toldZoom {1.}; // the zoom the delegate and observers know
+	bool inSizeRequest {false}; // a resizeView of ours is running
+	bool sizedByHost {false};   // onSize came during it
 	double hostScaleFactor {1.};
 	bool hostScaled {false}; // the host called setContentScaleFactor
 	bool runLoopInitialized {false};

@@ -45,6 +45,11 @@ public:
 	{
 		setWantsFocus (true);
 		openLevel (owner, anchor, false);
+		// The current entry is lit, so Return alone keeps it and the arrows
+		// start from it.
+		const int32_t current = owner->getCurrentIndex ();
+		if (selectable (owner->getEntry (current)) && !owner->getEntry (current)->getSubmenu ())
+			levels.back ().highlight = current;
 	}
 
 	void draw (CDrawContext* context) override { drawRect (context, size); }

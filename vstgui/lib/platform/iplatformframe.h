@@ -19,7 +19,9 @@ namespace VSTGUI {
     description asks for converts without overflow. */
 inline int32_t offscreenPixels (CCoord points, double scaleFactor)
 {
-	const double side = std::ceil (points * scaleFactor);
+	// A size given as pixels over the scale comes back as those pixels, not
+	// one more for the last bit of rounding.
+	const double side = std::ceil (points * scaleFactor - 1e-6);
 	return side >= 1. ? static_cast<int32_t> (std::min (side, 32768.)) : 1;
 }
 
@@ -73,6 +75,9 @@ public:
 	virtual void invalidRect (const CRect& rect) = 0;
 	/** Device pixels per point; changing it resizes the window. */
 	virtual void setScaleFactor (double factor) = 0;
+	/** Both at once, the window resized once (a host's resize drag changes
+	    both on every step). */
+	virtual bool setSizeAndScaleFactor (const CRect& newSize, double factor) = 0;
 	virtual double getScaleFactor () const = 0;
 	/** Asks for the keyboard focus (a click into a text edit). */
 	virtual void takeFocus () = 0;

@@ -46,6 +46,14 @@ void OffscreenFrameBase::setScaleFactor (double factor)
 }
 
 //------------------------------------------------------------------------
+bool OffscreenFrameBase::setSizeAndScaleFactor (const CRect& newSize, double factor)
+{
+	if (factor > 0.)
+		scaleFactor = factor;
+	return setSize (newSize);
+}
+
+//------------------------------------------------------------------------
 CRect OffscreenFrameBase::drawDirty ()
 {
 	CRect area (dirtyRect);

@@ -19,6 +19,7 @@ public:
 	bool getSize (CRect& size) const override;
 	void invalidRect (const CRect& rect) override;
 	void setScaleFactor (double factor) override;
+	bool setSizeAndScaleFactor (const CRect& newSize, double factor) override;
 	double getScaleFactor () const override { return scaleFactor; }
 	void takeFocus () override { ++focusRequests; }
 	void setMouseCapture (bool state) override { mouseCaptured = state; }

@@ -309,6 +309,14 @@ void Frame::setScaleFactor (double factor)
 }
 
 //------------------------------------------------------------------------
+bool Frame::setSizeAndScaleFactor (const CRect& newSize, double factor)
+{
+	if (factor > 0.)
+		scaleFactor = factor;
+	return setSize (newSize);
+}
+
+//------------------------------------------------------------------------
 void Frame::invalidRect (const CRect& rect)
 {
 	if (!connection)

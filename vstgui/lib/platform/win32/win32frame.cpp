@@ -210,6 +210,19 @@ void Win32Frame::setScaleFactor (double factor)
 }
 
 //------------------------------------------------------------------------
+bool Win32Frame::setSizeAndScaleFactor (const CRect& newSize, double factor)
+{
+	const bool rescaled = factor > 0. && factor != scaleFactor;
+	if (factor > 0.)
+		scaleFactor = factor;
+	size = newSize;
+	updateWindowRect ();
+	if (rescaled && window)
+		InvalidateRect (window, nullptr, FALSE);
+	return true;
+}
+
+//------------------------------------------------------------------------
 void Win32Frame::updateWindowRect ()
 {
 	if (!window)
