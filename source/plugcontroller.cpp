@@ -174,6 +174,11 @@ IPlugView* PLUGIN_API PlugController::createView (FIDString name)
 //------------------------------------------------------------------------
 tresult PLUGIN_API PlugController::getState (IBStream* state)
 {
+	// At 100 % the chunk stays empty: a preset a host saves then holds only
+	// the sound (the factory presets are made this way), and an empty chunk
+	// reads back as 100 % in a new instance.
+	if (state && editorZoom == 1.)
+		return kResultOk;
 	EditorState editorState;
 	editorState.zoom = editorZoom;
 	return editorState.write (state);

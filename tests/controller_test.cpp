@@ -585,9 +585,10 @@ TEST_F (ControllerTest, EditorZoomIsTheControllersOwnStateAndABadChunkGivesOneHu
 		return std::vector<uint8_t> (reinterpret_cast<uint8_t*> (stream->getData ()),
 		                             reinterpret_cast<uint8_t*> (stream->getData ()) + stream->getSize ());
 	};
+	// 100 % saves nothing: presets saved by a host hold only the sound.
 	const ViewRect at100 = newEditorSize ();
 	ASSERT_GT (at100.getWidth (), 0);
-	EXPECT_EQ (savedState (), editorState (1, 1.));
+	EXPECT_EQ (savedState (), std::vector<uint8_t> ());
 
 	// A session saved at 150 % opens at 150 %, and saves it again.
 	const std::vector<double> values = setDistinctValues ();
@@ -625,7 +626,7 @@ TEST_F (ControllerTest, EditorZoomIsTheControllersOwnStateAndABadChunkGivesOneHu
 		SCOPED_TRACE (c.what);
 		ASSERT_EQ (controller->setState (makeStream (editorState (1, 1.5))), kResultOk);
 		EXPECT_EQ (controller->setState (makeStream (c.bytes)), c.result);
-		EXPECT_EQ (savedState (), editorState (1, c.zoom));
+		EXPECT_EQ (savedState (), c.zoom == 1. ? std::vector<uint8_t> () : editorState (1, c.zoom));
 		EXPECT_EQ (newEditorSize ().getWidth (), std::lround (at100.getWidth () * c.zoom));
 		EXPECT_EQ (valuesOf (controller), values) << "the parameters are the processor's state";
 	}

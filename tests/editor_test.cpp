@@ -1278,11 +1278,18 @@ TEST_F (KeyboardTest, RingShowsWhileTheKeyboardIsInUse)
 	EXPECT_EQ (editor.view->onKeyDown (0, VKEY_ESCAPE, 0), kResultTrue);
 	EXPECT_EQ (frame->getFocusView (), nullptr);
 	EXPECT_EQ (editor.view->onKeyDown (0, VKEY_UP, 0), kResultFalse);
-	// Tab with no focus starts at the first stop (Bypass, in the header).
+	// Tab with no focus starts at the first stop (the preset bar's first
+	// button, at the header's left); three more reach Bypass.
 	EXPECT_EQ (editor.view->onKeyDown (0, VKEY_TAB, 0), kResultTrue);
-	auto* first = dynamic_cast<COnOffButton*> (frame->getFocusView ());
-	ASSERT_TRUE (first);
-	EXPECT_EQ (first->getTag (), int32_t (kBypassId));
+	ASSERT_TRUE (frame->getFocusView ());
+	CPoint firstOrigin;
+	frame->getFocusView ()->localToFrame (firstOrigin);
+	EXPECT_LT (firstOrigin.y + frame->getFocusView ()->getViewSize ().top, 45.);
+	for (int i = 0; i < 3; ++i)
+		EXPECT_EQ (editor.view->onKeyDown (0, VKEY_TAB, 0), kResultTrue);
+	auto* bypass = dynamic_cast<COnOffButton*> (frame->getFocusView ());
+	ASSERT_TRUE (bypass);
+	EXPECT_EQ (bypass->getTag (), int32_t (kBypassId));
 }
 
 TEST_F (KeyboardTest, ValueBoxesAreNoStopsOfTheirOwn)
@@ -1299,8 +1306,9 @@ TEST_F (KeyboardTest, ValueBoxesAreNoStopsOfTheirOwn)
 		ASSERT_TRUE (control);
 		tags.push_back (control->getTag ());
 	}
-	const std::vector<int32_t> expected = {kBypassId, kFrequencyId, kDepthId, kRateId, kFeedbackId,
-	                                       kLevelId,  kDegreeId,    kMixId,   -1};
+	// The preset bar's three stops, the parameters, the zoom menu and the about button.
+	const std::vector<int32_t> expected = {-1,       -1,       -1,      kBypassId, kFrequencyId, kDepthId, kRateId,
+	                                       kFeedbackId, kLevelId, kDegreeId, kMixId, -1, -1};
 	EXPECT_EQ (tags, expected);
 	// A box clicked is edited still; Tab from it commits and goes on from
 	// its knob.

@@ -57,9 +57,10 @@ struct KeyboardCase
 	bool hostGetsLastKey = false;
 };
 
-// The product's parameters, defaults and Tab order (reading order: Bypass
-// in the header; the knobs Frequency, Depth, Rate, Feedback; the sliders
-// Level, Degree, Mix; the about button).
+// The product's parameters, defaults and Tab order (reading order: the
+// preset bar's previous button, menu and next button, then Bypass, in the
+// header; the knobs Frequency, Depth, Rate, Feedback; the sliders Level,
+// Degree, Mix; the zoom menu and the about button in the footer).
 namespace keyboardcases {
 constexpr uint32_t kLevel = 0, kFrequency = 1, kDepth = 2, kDegree = 3, kRate = 4, kFeedback = 5, kMix = 6,
                    kBypass = 7;
@@ -83,10 +84,12 @@ inline std::vector<KeyboardCase> keyboardCases ()
 	    {"Shift+Tab goes back: Frequency, then Bypass", kFrequency, {{K::kTab, K::kShift}, {K::kUp}}, kBypass, 1.,
 	     1},
 	    {"Shift+Tab from the first stop wraps to the last ones", kFrequency,
-	     {{K::kTab, K::kShift}, {K::kTab, K::kShift}, {K::kTab, K::kShift}, {K::kDown}},
+	     {{K::kTab, K::kShift}, {K::kTab, K::kShift}, {K::kTab, K::kShift}, {K::kTab, K::kShift},
+	      {K::kTab, K::kShift}, {K::kTab, K::kShift}, {K::kTab, K::kShift}, {K::kDown}},
 	     kMix, 0.99, 1},
-	    {"Tab past the last stop wraps to the first", kRate,
-	     {{K::kTab}, {K::kTab}, {K::kTab}, {K::kTab}, {K::kTab}, {K::kTab}, {K::kEnd}},
+	    {"Tab past the last stop wraps to the first, the preset bar, then Bypass", kRate,
+	     {{K::kTab}, {K::kTab}, {K::kTab}, {K::kTab}, {K::kTab}, {K::kTab}, {K::kTab}, {K::kTab}, {K::kTab},
+	      {K::kTab}, {K::kEnd}},
 	     kBypass, 1., 1},
 	    {"Return opens the value box; Return commits; Up is the knob's again", kFrequency,
 	     {{K::kReturn}, {K::kType, K::kNone, "1000"}, {K::kReturn}, {K::kUp}},

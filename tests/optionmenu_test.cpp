@@ -160,7 +160,6 @@ TEST_F (MenuFixture, ASubmenuOpensBesideItsEntryAndItsChoiceRunsTheAction)
 
 TEST_F (MenuFixture, KeysWalkTheListSkippingWhatCannotBeChosen)
 {
-	menu->setWantsFocus (true);
 	frame->setFocusView (menu);
 	EXPECT_TRUE (key (VKEY_RETURN));
 	ASSERT_TRUE (menu->isPopupOpen ());

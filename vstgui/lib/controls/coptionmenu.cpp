@@ -463,6 +463,8 @@ COptionMenu::COptionMenu (const CRect& size, IControlListener* l, int32_t tag, C
 {
 	setListener (l);
 	setTag (tag);
+	// A menu is played from the keyboard too: a Tab stop, opened with Return.
+	setWantsFocus (true);
 	setMin (0.f);
 	setMax (0.f);
 }
