@@ -148,9 +148,15 @@ std::vector<uint8_t> zoomState (double zoom)
 double savedZoom (EditorHost& host)
 {
 	auto* stream = new Steinberg::MemoryStream ();
+	// An empty chunk is 100 %; anything else but the whole state is wrong.
 	double zoom = 0.;
-	if (host.controller ()->getState (stream) == Steinberg::kResultOk && stream->getSize () >= 16)
-		std::memcpy (&zoom, stream->getData () + 8, sizeof zoom);
+	if (host.controller ()->getState (stream) == Steinberg::kResultOk)
+	{
+		if (stream->getSize () == 0)
+			zoom = 1.;
+		else if (stream->getSize () >= 16)
+			std::memcpy (&zoom, stream->getData () + 8, sizeof zoom);
+	}
 	stream->release ();
 	return zoom;
 }

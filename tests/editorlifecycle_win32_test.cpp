@@ -518,9 +518,15 @@ std::vector<uint8_t> zoomState (double zoom)
 double savedZoom (PlugEditor& editor)
 {
 	auto* stream = new MemoryStream ();
+	// An empty chunk is 100 %; anything else but the whole state is wrong.
 	double zoom = 0.;
-	if (editor.editController ()->getState (stream) == kResultOk && stream->getSize () >= 16)
-		std::memcpy (&zoom, stream->getData () + 8, sizeof zoom);
+	if (editor.editController ()->getState (stream) == kResultOk)
+	{
+		if (stream->getSize () == 0)
+			zoom = 1.;
+		else if (stream->getSize () >= 16)
+			std::memcpy (&zoom, stream->getData () + 8, sizeof zoom);
+	}
 	stream->release ();
 	return zoom;
 }
