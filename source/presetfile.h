@@ -2,9 +2,9 @@
 //------------------------------------------------------------------------
 // .vstpreset files of this plug-in, read and written by the module itself: the
 // header naming the processor's class id, the processor's 68-byte state chunk,
-// an empty controller chunk (a preset holds the sound, not the editor's zoom: an
-// empty chunk leaves the zoom as it is) and the
-// chunk list, as hosts write them.
+// an empty controller chunk (a preset holds the sound, not the editor's zoom:
+// an empty chunk leaves the zoom as it is) and the chunk list, as hosts write
+// them.
 //------------------------------------------------------------------------
 #pragma once
 

@@ -74,8 +74,8 @@ public:
 	{
 		return nullptr;
 	}
-	/** Menu items of the plug-in's own for a right click. The library has no
-	    option menu of its own, so the editor does not ask for them. */
+	/** Menu items of the plug-in's own for a right click. The right click
+	    shows the host's menu only, so the editor does not ask for them. */
 	virtual COptionMenu* createContextMenu (const CPoint& /*pos*/, VST3Editor* /*editor*/)
 	{
 		return nullptr;
