@@ -328,11 +328,7 @@ bool PlugController::loadPreset (const PresetEntry& entry)
 	}
 	if (groups)
 		groups->finishGroupEdit ();
-	currentPreset.valid = true;
-	currentPreset.name = entry.name;
-	currentPreset.factory = entry.factory;
-	currentPreset.file = entry.file;
-	currentPreset.state = entry.state;
+	currentPreset = {true, entry.name, entry.factory, entry.file, entry.state};
 	return true;
 }
 
@@ -347,11 +343,7 @@ bool PlugController::savePreset (const std::string& name)
 	const std::filesystem::path file = PresetList::fileFor (userFolder, name);
 	if (!presets.save (file, state))
 		return false;
-	currentPreset.valid = true;
-	currentPreset.name = name;
-	currentPreset.factory = false;
-	currentPreset.file = file;
-	currentPreset.state = state;
+	currentPreset = {true, name, false, file, state};
 	return true;
 }
 
@@ -370,14 +362,18 @@ bool PlugController::deletePreset (const PresetEntry& entry)
 }
 
 //------------------------------------------------------------------------
+bool PlugController::holdsValuesOf (const ParamState& state)
+{
+	for (ParamID id = 0; id < kNumParams; ++id)
+		if (getParamNormalized (id) != std::clamp (state.normalized (id), 0., 1.))
+			return false;
+	return true;
+}
+
+//------------------------------------------------------------------------
 bool PlugController::isPresetModified ()
 {
-	if (!currentPreset.valid)
-		return false;
-	for (ParamID id = 0; id < kNumParams; ++id)
-		if (getParamNormalized (id) != std::clamp (currentPreset.state.normalized (id), 0., 1.))
-			return true;
-	return false;
+	return currentPreset.valid && !holdsValuesOf (currentPreset.state);
 }
 
 //------------------------------------------------------------------------
@@ -385,23 +381,11 @@ bool PlugController::adoptMatchingPreset ()
 {
 	if (currentPreset.valid && !isPresetModified ())
 		return false;
-	ParamValue now[kNumParams];
-	for (ParamID id = 0; id < kNumParams; ++id)
-		now[id] = getParamNormalized (id);
 	for (const PresetEntry& entry : presets.entries ())
 	{
-		if (!entry.readable)
+		if (!entry.readable || !holdsValuesOf (entry.state))
 			continue;
-		bool same = true;
-		for (ParamID id = 0; id < kNumParams && same; ++id)
-			same = now[id] == std::clamp (entry.state.normalized (id), 0., 1.);
-		if (!same)
-			continue;
-		currentPreset.valid = true;
-		currentPreset.name = entry.name;
-		currentPreset.factory = entry.factory;
-		currentPreset.file = entry.file;
-		currentPreset.state = entry.state;
+		currentPreset = {true, entry.name, entry.factory, entry.file, entry.state};
 		return true;
 	}
 	return false;

@@ -155,6 +155,9 @@ public:
 private:
 	/** Asks the processor for its response values; false without a connection. */
 	bool requestResponse ();
+	/** Whether every parameter holds what state stores (clamped, as
+	    setParamNormalized would hold it). */
+	bool holdsValuesOf (const ParamState& state);
 
 	std::unique_ptr<PhaserResponseFeed> responseFeed;
 	PresetList presets;
