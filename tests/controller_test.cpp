@@ -5,6 +5,7 @@
 // cannot see (the module-wide knob mode, the order of setParamNormalized calls,
 // parameter objects built on their own) is tested on the product code linked in.
 #include "bundle.h"
+#include "editorstatebytes.h"
 #include "vst3host/module.h"
 #include "vst3host/plugin.h"
 #include "vst3host/text.h"
@@ -556,21 +557,6 @@ TEST_F (ControllerTest, SetComponentStateRefusesNonFiniteValuesAndChangesNothing
 		}
 }
 
-// The controller's own state holds the editor's zoom: "zlkE", version,
-// zoom as a double, little-endian.
-std::vector<uint8_t> editorState (uint32_t version, double zoom, size_t extra = 0)
-{
-	std::vector<uint8_t> bytes {'z', 'l', 'k', 'E'};
-	for (int i = 0; i < 4; ++i)
-		bytes.push_back (static_cast<uint8_t> (version >> (8 * i)));
-	uint64_t bits = 0;
-	std::memcpy (&bits, &zoom, sizeof bits);
-	for (int i = 0; i < 8; ++i)
-		bytes.push_back (static_cast<uint8_t> (bits >> (8 * i)));
-	bytes.insert (bytes.end (), extra, 0xAB);
-	return bytes;
-}
-
 TEST_F (ControllerTest, EditorZoomIsTheControllersOwnStateAndABadChunkGivesOneHundredPercent)
 {
 	auto newEditorSize = [&] {
@@ -592,9 +578,9 @@ TEST_F (ControllerTest, EditorZoomIsTheControllersOwnStateAndABadChunkGivesOneHu
 
 	// A session saved at 150 % opens at 150 %, and saves it again.
 	const std::vector<double> values = setDistinctValues ();
-	auto at150 = makeStream (editorState (1, 1.5));
+	auto at150 = makeStream (editorStateBytes (1, 1.5));
 	EXPECT_EQ (controller->setState (at150), kResultOk);
-	EXPECT_EQ (savedState (), editorState (1, 1.5));
+	EXPECT_EQ (savedState (), editorStateBytes (1, 1.5));
 	const ViewRect zoomed = newEditorSize ();
 	EXPECT_EQ (zoomed.getWidth (), std::lround (at100.getWidth () * 1.5));
 	EXPECT_EQ (zoomed.getHeight (), std::lround (at100.getHeight () * 1.5));
@@ -606,7 +592,7 @@ TEST_F (ControllerTest, EditorZoomIsTheControllersOwnStateAndABadChunkGivesOneHu
 		tresult result;
 		double zoom;
 	};
-	const std::vector<uint8_t> full = editorState (1, 1.5);
+	const std::vector<uint8_t> full = editorStateBytes (1, 1.5);
 	const Case cases[] = {
 	    // A session from before the state (in a new instance: 100 %), or a
 	    // preset whose controller part is empty: the zoom stays.
@@ -614,26 +600,26 @@ TEST_F (ControllerTest, EditorZoomIsTheControllersOwnStateAndABadChunkGivesOneHu
 	    {"short", std::vector<uint8_t> (full.begin (), full.begin () + 10), kResultFalse, 1.},
 	    {"another tag", {'Z', 'L', 'K', 'E', 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF8, 0x3F}, kResultFalse, 1.},
 	    {"garbage", std::vector<uint8_t> (40, 0xFF), kResultFalse, 1.},
-	    {"version 0", editorState (0, 1.5), kResultFalse, 1.},
-	    {"zoom NaN", editorState (1, std::numeric_limits<double>::quiet_NaN ()), kResultFalse, 1.},
-	    {"zoom below the range", editorState (1, 0.5), kResultFalse, 1.},
-	    {"zoom above the range", editorState (1, 3.), kResultFalse, 1.},
-	    {"a later version with more after", editorState (7, 1.25, 12), kResultOk, 1.25},
-	    {"the lowest", editorState (1, 0.75), kResultOk, 0.75},
+	    {"version 0", editorStateBytes (0, 1.5), kResultFalse, 1.},
+	    {"zoom NaN", editorStateBytes (1, std::numeric_limits<double>::quiet_NaN ()), kResultFalse, 1.},
+	    {"zoom below the range", editorStateBytes (1, 0.5), kResultFalse, 1.},
+	    {"zoom above the range", editorStateBytes (1, 3.), kResultFalse, 1.},
+	    {"a later version with more after", editorStateBytes (7, 1.25, 12), kResultOk, 1.25},
+	    {"the lowest", editorStateBytes (1, 0.75), kResultOk, 0.75},
 	};
 	for (const Case& c : cases)
 	{
 		SCOPED_TRACE (c.what);
-		ASSERT_EQ (controller->setState (makeStream (editorState (1, 1.5))), kResultOk);
+		ASSERT_EQ (controller->setState (makeStream (editorStateBytes (1, 1.5))), kResultOk);
 		EXPECT_EQ (controller->setState (makeStream (c.bytes)), c.result);
-		EXPECT_EQ (savedState (), c.zoom == 1. ? std::vector<uint8_t> () : editorState (1, c.zoom));
+		EXPECT_EQ (savedState (), c.zoom == 1. ? std::vector<uint8_t> () : editorStateBytes (1, c.zoom));
 		EXPECT_EQ (newEditorSize ().getWidth (), std::lround (at100.getWidth () * c.zoom));
 		EXPECT_EQ (valuesOf (controller), values) << "the parameters are the processor's state";
 	}
 	// No stream is no state: nothing changes.
 	EXPECT_EQ (controller->setState (nullptr), kInvalidArgument);
 	EXPECT_EQ (controller->getState (nullptr), kInvalidArgument);
-	EXPECT_EQ (savedState (), editorState (1, 0.75));
+	EXPECT_EQ (savedState (), editorStateBytes (1, 0.75));
 
 	// The processor's state is as it was.
 	std::vector<uint8_t> processorState;

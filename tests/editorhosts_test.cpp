@@ -14,6 +14,7 @@
 // 100 % picture; and a hundred open/close cycles that must leave no file
 // descriptor, X window or heap memory behind. Built with AddressSanitizer.
 #include "bundle.h"
+#include "editorstatebytes.h"
 #include "uidesclayout.h"
 #include "xinput.h"
 #include "xvfb.h"
@@ -132,34 +133,6 @@ struct Case
 	const char* name;
 	std::function<void ()> run;
 };
-
-// The controller's own state with a zoom ("zlkE", version 1, the zoom).
-std::vector<uint8_t> zoomState (double zoom)
-{
-	std::vector<uint8_t> bytes {'z', 'l', 'k', 'E', 1, 0, 0, 0};
-	uint64_t bits = 0;
-	std::memcpy (&bits, &zoom, sizeof bits);
-	for (int i = 0; i < 8; ++i)
-		bytes.push_back (static_cast<uint8_t> (bits >> (8 * i)));
-	return bytes;
-}
-
-// The zoom the controller would save now; 0 when it saves none.
-double savedZoom (EditorHost& host)
-{
-	auto* stream = new Steinberg::MemoryStream ();
-	// An empty chunk is 100 %; anything else but the whole state is wrong.
-	double zoom = 0.;
-	if (host.controller ()->getState (stream) == Steinberg::kResultOk)
-	{
-		if (stream->getSize () == 0)
-			zoom = 1.;
-		else if (stream->getSize () >= 16)
-			std::memcpy (&zoom, stream->getData () + 8, sizeof zoom);
-	}
-	stream->release ();
-	return zoom;
-}
 
 void setControllerState (EditorHost& host, const std::vector<uint8_t>& bytes)
 {
@@ -532,7 +505,7 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     EXPECT_TRUE (childReaches (*host, c, w, h, width, height)) << width << " x " << height;
 		     EXPECT_EQ (host->window ().width (), w);
 		     EXPECT_EQ (host->window ().height (), h);
-		     EXPECT_NEAR (savedZoom (*host), zoom, 2e-3);
+		     EXPECT_NEAR (savedZoom (host->controller ()), zoom, 2e-3);
 	     }},
 	    {"drag and keep: onSize on every step, the window never resized to the answer",
 	     [&] {
@@ -557,7 +530,7 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 			     // The editor's window is the host's, never larger: nothing overhangs.
 			     EXPECT_TRUE (childReaches (*host, c, w, h, width, height)) << width << " x " << height;
 			     const double fits = std::min (w / layout.width, h / layout.height);
-			     EXPECT_NEAR (savedZoom (*host), std::clamp (fits, 0.75, 2.5), 1e-9);
+			     EXPECT_NEAR (savedZoom (host->controller ()), std::clamp (fits, 0.75, 2.5), 1e-9);
 		     }
 		     // The last step is taller than the panel: bars of its colour above
 		     // and below, the panel whole between them.
@@ -582,13 +555,13 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     ASSERT_TRUE (host);
 		     ASSERT_TRUE (shown (*host));
 		     // A session or an undo brings another zoom while the editor is open.
-		     setControllerState (*host, zoomState (1.5));
+		     setControllerState (*host, editorStateBytes (1, 1.5));
 		     const int w = int (std::lround (layout.width * 1.5)), h = int (std::lround (layout.height * 1.5));
 		     ASSERT_EQ (host->opener ().resizeRequests ().size (), 1u);
 		     EXPECT_EQ (host->window ().width (), w);
 		     int width = 0, height = 0;
 		     EXPECT_TRUE (childReaches (*host, input.connection (), w, h, width, height)) << width << " x " << height;
-		     EXPECT_EQ (savedZoom (*host), 1.5);
+		     EXPECT_EQ (savedZoom (host->controller ()), 1.5);
 	     }},
 	    {"a host that refuses resizeView keeps its window and the panel its zoom",
 	     [&] {
@@ -598,14 +571,14 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     auto host = openEditor (*module, options);
 		     ASSERT_TRUE (host);
 		     ASSERT_TRUE (shown (*host));
-		     setControllerState (*host, zoomState (2.));
+		     setControllerState (*host, editorStateBytes (1, 2.));
 		     EXPECT_EQ (host->opener ().resizeRequests ().size (), 1u);
 		     host->runLoop ().runFor (100ms);
 		     int width = 0, height = 0;
 		     EXPECT_TRUE (childSize (input.connection (), host->window ().window (), width, height));
 		     EXPECT_EQ (width, int (layout.width));
 		     EXPECT_EQ (height, int (layout.height));
-		     EXPECT_EQ (savedZoom (*host), 1.);
+		     EXPECT_EQ (savedZoom (host->controller ()), 1.);
 	     }},
 	    {"a host that answers resizeView late",
 	     [&] {
@@ -615,14 +588,14 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     auto host = openEditor (*module, options);
 		     ASSERT_TRUE (host);
 		     ASSERT_TRUE (shown (*host));
-		     setControllerState (*host, zoomState (1.25));
+		     setControllerState (*host, editorStateBytes (1, 1.25));
 		     host->runLoop ().runFor (100ms);
 		     const int w = int (std::lround (layout.width * 1.25)), h = int (std::lround (layout.height * 1.25));
 		     EXPECT_TRUE (host->opener ().deliverLateResize ());
 		     int width = 0, height = 0;
 		     EXPECT_TRUE (childReaches (*host, input.connection (), w, h, width, height)) << width << " x " << height;
 		     EXPECT_EQ (host->window ().width (), w);
-		     EXPECT_EQ (savedZoom (*host), 1.25);
+		     EXPECT_EQ (savedZoom (host->controller ()), 1.25);
 	     }},
 	    {"a size before attached ()",
 	     [&] {
@@ -634,7 +607,7 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     ASSERT_TRUE (shown (*host));
 		     int width = 0, height = 0;
 		     EXPECT_TRUE (childReaches (*host, input.connection (), 900, 600, width, height)) << width << " x " << height;
-		     EXPECT_NEAR (savedZoom (*host), 600. / layout.height, 1e-9);
+		     EXPECT_NEAR (savedZoom (host->controller ()), 600. / layout.height, 1e-9);
 		     ASSERT_TRUE (host->waitUntilDrawn ());
 		     Image image;
 		     std::string reason;
@@ -660,14 +633,14 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 			     dragWindowTo (c, host->window ().window (), w, h);
 			     EXPECT_TRUE (childReaches (*host, c, w, h, width, height)) << width << " x " << height;
 			     const double fits = std::min (w / (2 * layout.width), h / (2 * layout.height));
-			     EXPECT_NEAR (savedZoom (*host), std::clamp (fits, 0.75, 2.5), 1e-9);
+			     EXPECT_NEAR (savedZoom (host->controller ()), std::clamp (fits, 0.75, 2.5), 1e-9);
 		     }
 	     }},
 	    {"zoom restored from the controller's state before attached ()",
 	     [&] {
 		     auto module = loadModule ();
 		     EditorHost::Options options;
-		     options.controllerState = zoomState (1.5);
+		     options.controllerState = editorStateBytes (1, 1.5);
 		     auto host = openEditor (*module, options);
 		     ASSERT_TRUE (host);
 		     ASSERT_TRUE (shown (*host));
@@ -678,7 +651,7 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     EXPECT_TRUE (childReaches (*host, input.connection (), w, h, width, height)) << width << " x " << height;
 		     EXPECT_EQ (host->window ().width (), w);
 		     EXPECT_EQ (host->window ().height (), h);
-		     EXPECT_EQ (savedZoom (*host), 1.5);
+		     EXPECT_EQ (savedZoom (host->controller ()), 1.5);
 	     }},
 	    {"the panel's zoom menu, clicked: the host resizes to the zoom picked",
 	     [&] {
@@ -704,12 +677,12 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     const int w15 = int (std::lround (layout.width * 1.5)), h15 = int (std::lround (layout.height * 1.5));
 		     EXPECT_TRUE (childReaches (*host, c, w15, h15, width, height)) << width << " x " << height;
 		     EXPECT_EQ (host->window ().width (), w15);
-		     EXPECT_EQ (savedZoom (*host), 1.5);
+		     EXPECT_EQ (savedZoom (host->controller ()), 1.5);
 		     ASSERT_TRUE (host->waitUntilDrawn ());
 		     pick (0, 1.5); // 75 %
 		     const int w75 = int (std::lround (layout.width * 0.75)), h75 = int (std::lround (layout.height * 0.75));
 		     EXPECT_TRUE (childReaches (*host, c, w75, h75, width, height)) << width << " x " << height;
-		     EXPECT_EQ (savedZoom (*host), 0.75);
+		     EXPECT_EQ (savedZoom (host->controller ()), 0.75);
 		     EXPECT_TRUE (host->edits ().empty ()) << "zooming is no parameter edit";
 	     }},
 	    {"75, 100 and 250 %: the 100 % picture scaled, as sharp",
@@ -717,7 +690,7 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 		     auto module = loadModule ();
 		     auto picture = [&] (double zoom, Image& image) {
 			     EditorHost::Options options;
-			     options.controllerState = zoomState (zoom);
+			     options.controllerState = editorStateBytes (1, zoom);
 			     auto host = openEditor (*module, options);
 			     ASSERT_TRUE (host);
 			     ASSERT_TRUE (host->waitUntilDrawn ());

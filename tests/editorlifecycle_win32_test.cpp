@@ -16,6 +16,7 @@
 #include "win32plughost.h"
 
 #include "bundle.h"
+#include "editorstatebytes.h"
 
 #include "public.sdk/source/common/memorystream.h"
 
@@ -505,32 +506,6 @@ constexpr int kPanelHeight = 490;
 // Its colour, where the host's window is of another shape.
 constexpr uint32_t kPanelColour = 0x1A1C21;
 
-std::vector<uint8_t> zoomState (double zoom)
-{
-	std::vector<uint8_t> bytes {'z', 'l', 'k', 'E', 1, 0, 0, 0};
-	uint64_t bits = 0;
-	std::memcpy (&bits, &zoom, sizeof bits);
-	for (int i = 0; i < 8; ++i)
-		bytes.push_back (static_cast<uint8_t> (bits >> (8 * i)));
-	return bytes;
-}
-
-double savedZoom (PlugEditor& editor)
-{
-	auto* stream = new MemoryStream ();
-	// An empty chunk is 100 %; anything else but the whole state is wrong.
-	double zoom = 0.;
-	if (editor.editController ()->getState (stream) == kResultOk)
-	{
-		if (stream->getSize () == 0)
-			zoom = 1.;
-		else if (stream->getSize () >= 16)
-			std::memcpy (&zoom, stream->getData () + 8, sizeof zoom);
-	}
-	stream->release ();
-	return zoom;
-}
-
 bool clientIs (HWND window, int width, int height, const std::string& what)
 {
 	RECT r {};
@@ -583,7 +558,7 @@ void resizedToTheAnswer ()
 	const int w = int (std::lround (kPanelWidth * zoom)), h = int (std::lround (kPanelHeight * zoom));
 	check (host.window->width () == w && host.window->height () == h, "the window took the answer");
 	clientIs (host.editor->editorWindow, w, h, "resized to the answer");
-	check (std::abs (savedZoom (*host.editor) - zoom) < 2e-3, "the zoom follows the window");
+	check (std::abs (savedZoom (host.editor->editController ()) - zoom) < 2e-3, "the zoom follows the window");
 	check (drawn (host.editor->editorWindow), "drawn at the new size");
 }
 
@@ -606,7 +581,7 @@ void dragAndKeepManySteps ()
 		// Never larger than the host's window: nothing overhangs.
 		clientIs (host.editor->editorWindow, w, h, what);
 		const double fits = std::min (double (w) / kPanelWidth, double (h) / kPanelHeight);
-		check (std::abs (savedZoom (*host.editor) - std::clamp (fits, 0.75, 2.5)) < 1e-9,
+		check (std::abs (savedZoom (host.editor->editController ()) - std::clamp (fits, 0.75, 2.5)) < 1e-9,
 		       what + ": the zoom is the largest that fits");
 	}
 	// Taller than the panel at the end: bars of its colour above and below.
@@ -631,14 +606,14 @@ void resizeViewOnly ()
 		return;
 	// A session or an undo brings another zoom while the editor is open.
 	auto* stream = new MemoryStream ();
-	const auto bytes = zoomState (1.5);
+	const auto bytes = editorStateBytes (1, 1.5);
 	stream->write (const_cast<uint8_t*> (bytes.data ()), int32 (bytes.size ()), nullptr);
 	stream->seek (0, IBStream::kIBSeekSet, nullptr);
 	host.editor->editController ()->setState (stream);
 	stream->release ();
 	check (host.editor->resizeRequests.size () == 1, "the view asked the host once");
 	clientIs (host.editor->editorWindow, 900, 735, "resized by resizeView alone");
-	check (savedZoom (*host.editor) == 1.5, "the zoom taken");
+	check (savedZoom (host.editor->editController ()) == 1.5, "the zoom taken");
 	check (drawn (host.editor->editorWindow), "drawn at the new size");
 }
 
@@ -650,7 +625,7 @@ void sizedBeforeAttached ()
 	if (!openSizing (host))
 		return;
 	clientIs (host.editor->editorWindow, 900, 600, "sized before attached");
-	check (std::abs (savedZoom (*host.editor) - 600. / kPanelHeight) < 1e-9, "the zoom that fits");
+	check (std::abs (savedZoom (host.editor->editController ()) - 600. / kPanelHeight) < 1e-9, "the zoom that fits");
 	int width = 0, height = 0;
 	const auto pixels = printClient (host.editor->editorWindow, width, height);
 	if (check (!pixels.empty (), "the editor prints its picture"))
@@ -675,7 +650,7 @@ void draggedAt2x ()
 		runFor (20ms);
 		clientIs (host.editor->editorWindow, w, h, what);
 		const double fits = std::min (w / (2. * kPanelWidth), h / (2. * kPanelHeight));
-		check (std::abs (savedZoom (*host.editor) - std::clamp (fits, 0.75, 2.5)) < 1e-9, what + ": the zoom");
+		check (std::abs (savedZoom (host.editor->editController ()) - std::clamp (fits, 0.75, 2.5)) < 1e-9, what + ": the zoom");
 	}
 	check (drawn (host.editor->editorWindow), "drawn at 2x");
 }
@@ -683,7 +658,7 @@ void draggedAt2x ()
 void zoomRestoredBeforeAttached ()
 {
 	Options options;
-	options.controllerState = zoomState (1.5);
+	options.controllerState = editorStateBytes (1, 1.5);
 	Host host = setUpSizing (options);
 	if (!openSizing (host))
 		return;
@@ -693,14 +668,14 @@ void zoomRestoredBeforeAttached ()
 	       "the view asked for the zoomed size");
 	clientIs (host.editor->editorWindow, 900, 735, "zoom restored before attached");
 	check (host.window->width () == 900 && host.window->height () == 735, "the host's window followed");
-	check (savedZoom (*host.editor) == 1.5, "the zoom kept");
+	check (savedZoom (host.editor->editController ()) == 1.5, "the zoom kept");
 }
 
 // The editor at a zoom, as it prints itself; empty when a step failed.
 std::vector<uint32_t> pictureAt (double zoom, int& width, int& height)
 {
 	Options options;
-	options.controllerState = zoomState (zoom);
+	options.controllerState = editorStateBytes (1, zoom);
 	Host host = setUpSizing (options);
 	if (!openSizing (host))
 		return {};

@@ -159,6 +159,20 @@ protected:
 		return image;
 	}
 
+	/** Whether the X input focus is on the editor's window (the host
+	    window's child). */
+	bool editorWindowHasFocus ()
+	{
+		xcb_connection_t* c = input.connection ();
+		auto* focus = xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr);
+		const xcb_window_t window = focus ? focus->focus : 0;
+		std::free (focus);
+		auto* tree = window > 1 ? xcb_query_tree_reply (c, xcb_query_tree (c, window), nullptr) : nullptr;
+		const bool child = tree && tree->parent == host->window ().window ();
+		std::free (tree);
+		return child;
+	}
+
 	static std::vector<uint32_t> crop (const Image& image, const LayoutView& v)
 	{
 		std::vector<uint32_t> pixels;
@@ -396,16 +410,7 @@ TEST_F (EditorWindowTest, ValueBoxKeySequencesCommitWhatAMusicianExpects)
 	// A click into the box moves the X input focus to the editor's window
 	// (an ended edit gives it back to the host); the window asks for it on
 	// its own connection, after the host's loop ran, so keys wait for it.
-	auto editorHasFocus = [this] {
-		xcb_connection_t* c = input.connection ();
-		auto* focus = xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr);
-		const xcb_window_t window = focus ? focus->focus : 0;
-		std::free (focus);
-		auto* tree = window > 1 ? xcb_query_tree_reply (c, xcb_query_tree (c, window), nullptr) : nullptr;
-		const bool child = tree && tree->parent == host->window ().window ();
-		std::free (tree);
-		return child;
-	};
+	auto editorHasFocus = [this] { return editorWindowHasFocus (); };
 	auto clickBox = [&] {
 		input.click (boxX, boxY);
 		input.moveTo (int (layout.width) + 50, int (layout.height) + 50);
@@ -767,16 +772,7 @@ TEST_F (EditorWindowTest, KeyboardSequencesFromTheTable)
 		input.sync ();
 		host->runLoop ().runFor (30ms);
 	};
-	auto editorHasFocus = [this] {
-		xcb_connection_t* c = input.connection ();
-		auto* focus = xcb_get_input_focus_reply (c, xcb_get_input_focus (c), nullptr);
-		const xcb_window_t window = focus ? focus->focus : 0;
-		std::free (focus);
-		auto* tree = window > 1 ? xcb_query_tree_reply (c, xcb_query_tree (c, window), nullptr) : nullptr;
-		const bool child = tree && tree->parent == host->window ().window ();
-		std::free (tree);
-		return child;
-	};
+	auto editorHasFocus = [this] { return editorWindowHasFocus (); };
 	auto* controller = host->controller ();
 	for (const KeyboardCase& c : keyboardCases ())
 	{
@@ -805,13 +801,7 @@ TEST_F (EditorWindowTest, KeyboardSequencesFromTheTable)
 		}
 		settle ();
 		EXPECT_NEAR (controller->getParamNormalized (c.id), c.expected, 1e-6);
-		int begins = 0, ends = 0;
-		for (const auto& e : host->edits ())
-			if (e.id == c.id)
-			{
-				begins += e.type == Edit::kBegin;
-				ends += e.type == Edit::kEnd;
-			}
+		const auto [begins, ends] = countGestures (host->edits (), c.id);
 		EXPECT_EQ (begins, c.gestures);
 		EXPECT_EQ (ends, c.gestures);
 		const auto& received = host->window ().keysReceived ();

@@ -679,13 +679,7 @@ TEST_F (EditorWindowTest, KeyboardSequencesFromTheTable)
 		}
 		host->runFor (100ms);
 		EXPECT_NEAR (value (c.id), c.expected, 1e-6);
-		int begins = 0, ends = 0;
-		for (const auto& e : host->edits ())
-			if (e.id == c.id)
-			{
-				begins += e.type == Edit::kBegin;
-				ends += e.type == Edit::kEnd;
-			}
+		const auto [begins, ends] = countGestures (host->edits (), c.id);
 		EXPECT_EQ (begins, c.gestures);
 		EXPECT_EQ (ends, c.gestures);
 		const auto& received = host->window ().keysReceived ();

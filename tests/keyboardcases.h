@@ -8,6 +8,8 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 struct KeyboardKey
@@ -67,6 +69,22 @@ constexpr uint32_t kLevel = 0, kFrequency = 1, kDepth = 2, kDegree = 3, kRate = 
 // 1000 Hz on Frequency's 100 to 4000 Hz exponential range.
 const double kThousandHz = 0.6241962407465937; // ln 10 / ln 40
 } // namespace keyboardcases
+
+/** The begins and ends of parameter id among a host's recorded edits (any
+    record with a type of kBegin/kEnd and an id). */
+template <class Edits>
+std::pair<int, int> countGestures (const Edits& edits, uint32_t id)
+{
+	int begins = 0, ends = 0;
+	for (const auto& e : edits)
+		if (e.id == id)
+		{
+			using Edit = std::decay_t<decltype (e)>;
+			begins += e.type == Edit::kBegin;
+			ends += e.type == Edit::kEnd;
+		}
+	return {begins, ends};
+}
 
 inline std::vector<KeyboardCase> keyboardCases ()
 {

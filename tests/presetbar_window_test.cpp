@@ -87,6 +87,17 @@ protected:
 
 	fs::path userFolder () const { return home / ".vst3/presets/Morvane Soft/zelk Phaser"; }
 
+	/** Depth back to its default: Alt and a click on its knob. */
+	void depthToDefault ()
+	{
+		const LayoutView* depth = layout.find ("CKnob", 2);
+		ASSERT_TRUE (depth);
+		input.keyDown (kAltKey);
+		input.click (int (depth->centerX ()), int (depth->centerY ()));
+		input.keyUp (kAltKey);
+		settle ();
+	}
+
 	void settle ()
 	{
 		input.sync ();
@@ -222,12 +233,7 @@ TEST_F (PresetBarWindowTest, MenuLoadsAndTheNameShowsChanges)
 	const auto loaded = nameArea ();
 
 	// Depth back to its default with Alt and a click on its knob: the marker.
-	const LayoutView* depth = layout.find ("CKnob", 2);
-	ASSERT_TRUE (depth);
-	input.keyDown (kAltKey);
-	input.click (int (depth->centerX ()), int (depth->centerY ()));
-	input.keyUp (kAltKey);
-	settle ();
+	ASSERT_NO_FATAL_FAILURE (depthToDefault ());
 	ASSERT_NE (values (), factoryValues (4));
 	EXPECT_NE (nameArea (), loaded);
 
@@ -267,12 +273,7 @@ TEST_F (PresetBarWindowTest, SaveAsAsksBeforeReplacingAndDeleteRemoves)
 	           std::vector<fs::path> {file});
 
 	// Changed, then saved under the same name: the bar asks, Yes replaces.
-	const LayoutView* depth = layout.find ("CKnob", 2);
-	ASSERT_TRUE (depth);
-	input.keyDown (kAltKey);
-	input.click (int (depth->centerX ()), int (depth->centerY ()));
-	input.keyUp (kAltKey);
-	settle ();
+	ASSERT_NO_FATAL_FAILURE (depthToDefault ());
 	chooseRow (static_cast<int> (factory) + 1, 1); // Save as…, below the user's preset
 	tap (kReturnKey);                             // the field holds the current name
 	EXPECT_EQ (readFile (file), saved) << "replaced without asking";
