@@ -157,40 +157,6 @@ void drawSection (cairo_t* cr, const Box& b)
 	cairo_pattern_destroy (rim);
 }
 
-// A faint phaser response (notches sweeping through the spectrum) in the
-// header, between the product name and the Bypass switch.
-void drawHeaderMotif (cairo_t* cr)
-{
-	cairo_save (cr);
-	cairo_rectangle (cr, 0., 0., kPanelWidth, kHeaderHeight);
-	cairo_clip (cr);
-	const double x0 = 220.;
-	const double x1 = 470.;
-	for (int curve = 0; curve < 3; ++curve)
-	{
-		const double shift = curve * 0.55;
-		for (double x = x0; x <= x1; x += 0.5)
-		{
-			const double t = (x - x0) / (x1 - x0);
-			const double notch = std::cos (t * 3. * 2. * kPi * (0.6 + t * 0.8) + shift);
-			const double y = 14. + curve * 9. + 10. * (0.5 + 0.5 * notch) * (0.5 + 0.5 * notch);
-			if (x == x0)
-				cairo_move_to (cr, x, y);
-			else
-				cairo_line_to (cr, x, y);
-		}
-		cairo_pattern_t* fade = cairo_pattern_create_linear (x0, 0., x1, 0.);
-		addStop (fade, 0., hex (0x4fd6c8, 0.));
-		addStop (fade, 0.5, hex (0x4fd6c8, 0.18 - curve * 0.045));
-		addStop (fade, 1., hex (0x4fd6c8, 0.));
-		cairo_set_source (cr, fade);
-		cairo_set_line_width (cr, 1.2);
-		cairo_stroke (cr);
-		cairo_pattern_destroy (fade);
-	}
-	cairo_restore (cr);
-}
-
 void drawBackground (cairo_t* cr, cairo_surface_t* surface)
 {
 	// body: a dark, slightly cool gradient
@@ -203,7 +169,6 @@ void drawBackground (cairo_t* cr, cairo_surface_t* surface)
 	fillVertical (cr, 0., kHeaderHeight, hex (0x15171b), hex (0x111216));
 	cairo_new_path (cr);
 	addGrain (surface, 2.5);
-	drawHeaderMotif (cr);
 	cairo_set_line_width (cr, 1.);
 	cairo_move_to (cr, 0., kHeaderHeight - 0.5);
 	cairo_line_to (cr, kPanelWidth, kHeaderHeight - 0.5);
