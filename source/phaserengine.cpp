@@ -69,14 +69,25 @@ int32 indexForPhase (double phase, double angle)
 //------------------------------------------------------------------------
 void PhaserEngine::updateTargets (const ParamState& values, bool restart)
 {
-	centreHz = PhaserMap::centreHz (values.norm[kFrequencyId]);
+	// The two powers are most of this function's cost, and automation usually
+	// moves one or two parameters: each is computed again only when its own
+	// value moved (the first time, the remembered values are NaN).
+	if (!(values.norm[kFrequencyId] == centreFromNorm))
+	{
+		centreFromNorm = values.norm[kFrequencyId];
+		centreHz = PhaserMap::centreHz (centreFromNorm);
+	}
+	if (!(values.norm[kLevelId] == levelFromNorm))
+	{
+		levelFromNorm = values.norm[kLevelId];
+		levelTarget = PhaserMap::levelGain (levelFromNorm);
+	}
 	const double rateHz = PhaserMap::rateHz (values.norm[kRateId]);
 	depthHz = PhaserMap::depthHz (values.norm[kDepthId], centreHz);
 	lfoAngle = rateHz * angleScale;
 	phaseOffset = PhaserMap::phaseOffset (values.norm[kDegreeId]);
 	mixTarget = PhaserMap::wetShare (values.norm[kMixId]);
 	feedbackGain = PhaserMap::feedbackGain (values.norm[kFeedbackId]);
-	levelTarget = PhaserMap::levelGain (values.norm[kLevelId]);
 
 	if (restart)
 	{
@@ -179,6 +190,18 @@ void PhaserEngine::storeChannels (const ChannelPair& pair)
 }
 
 //------------------------------------------------------------------------
+PhaserEngine::Stereo PhaserEngine::finiteCheck (const ChannelPair& pair)
+{
+	// Zero times a number is zero, times a NaN or an infinity NaN: the sum of
+	// those products is 0 in a lane whose memory is finite, NaN otherwise. Both
+	// channels in a few instructions, once a block.
+	Stereo sum = pair.glideIn * 0. + pair.glideOut * 0.;
+	for (const ChannelPair::Node& node : pair.chainNode)
+		sum += node.p1 * 0. + node.p2 * 0.;
+	return sum;
+}
+
+//------------------------------------------------------------------------
 inline PhaserEngine::Stereo PhaserEngine::filterSample (ChannelPair& pair, Stereo sweepHz,
                                                         Stereo dry) const
 {
@@ -267,9 +290,10 @@ void PhaserEngine::process (Sample** inputs, Sample** outputs, int32 numSamples,
 
 	// One NaN or infinity in the input would stay in the feedback loop and the
 	// glide for good: start such a channel afresh, as an activation does.
-	for (PhaserChannel& ch : channel)
-		if (!ch.isFinite ())
-			ch.clear ();
+	const Stereo check = finiteCheck (pair);
+	for (int lane = 0; lane < 2; ++lane)
+		if (!(check[lane] == 0.))
+			channel[lane].clear ();
 }
 
 template void PhaserEngine::process<Sample32> (Sample32**, Sample32**, int32, bool, bool);

@@ -12,6 +12,8 @@
 
 #include "pluginterfaces/vst/vsttypes.h"
 
+#include <limits>
+
 namespace Steinberg {
 namespace Vst {
 
@@ -50,6 +52,9 @@ public:
 	double feedbackGain = 0.;
 	double mixTarget = 0.;
 	double levelTarget = 0.;
+	// The values centreHz and levelTarget were computed from.
+	double centreFromNorm = std::numeric_limits<double>::quiet_NaN ();
+	double levelFromNorm = std::numeric_limits<double>::quiet_NaN ();
 
 	// Memory.
 	int32 lfoIndex = 0;
@@ -83,6 +88,8 @@ private:
 	ChannelPair loadChannels () const;
 	void storeChannels (const ChannelPair& pair);
 	Stereo filterSample (ChannelPair& pair, Stereo sweepHz, Stereo dry) const;
+	/** 0 in a lane whose memory is all finite, NaN in one that is not. */
+	static Stereo finiteCheck (const ChannelPair& pair);
 };
 
 extern template void PhaserEngine::process<Sample32> (Sample32**, Sample32**, int32, bool, bool);
