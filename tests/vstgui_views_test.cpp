@@ -371,6 +371,60 @@ TEST (Views, TheVersionWithJustEnoughPixelsIsDrawn)
 	factory.setResourceBasePath (savedPath);
 }
 
+TEST (Views, ABitmapIsDecodedOnlyForTheScaleDrawn)
+{
+	// Its size comes from the PNG header: a 1x file broken past its header
+	// still sizes the views, and at 2x its twin is drawn without it; a broken
+	// version gives way to the next one.
+	const std::string red = pngbytes::solid (10, 10, kRedCColor);
+	const std::string brokenRed = red.substr (0, 33) + "not the rest of a PNG file";
+	const std::string blue = pngbytes::solid (20, 20, kBlueCColor);
+	const std::string brokenBlue = blue.substr (0, 40);
+	struct Case
+	{
+		const char* name;
+		std::string file1x, file2x;
+		CColor at1x, at2x;
+	};
+	const CColor none (0, 0, 0, 0);
+	const Case cases[] = {
+	    {"1x broken", brokenRed, blue, none, kBlueCColor},
+	    {"2x broken", red, brokenBlue, kRedCColor, kRedCColor},
+	    {"2x missing", red, "", kRedCColor, kRedCColor},
+	};
+	auto& factory = getPlatformFactory ();
+	const UTF8String savedPath = factory.getResourceBasePath ();
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.name);
+		TempResources resources;
+		resources.write ("dot.png", c.file1x);
+		if (!c.file2x.empty ())
+			resources.write ("dot_2.0x.png", c.file2x);
+		factory.setResourceBasePath (resources.path ().u8string ());
+		auto bitmap = makeOwned<CBitmap> ("dot.png");
+		ASSERT_TRUE (bitmap->isLoaded ());
+		EXPECT_EQ (bitmap->getSize (), CPoint (10, 10));
+		for (const double scale : {2., 1.})
+		{
+			OffscreenEditor editor (40, 40, scale);
+			auto* view = new CView (CRect (10, 10, 20, 20));
+			view->setBackground (bitmap);
+			editor.frame->addView (view);
+			editor.offscreen ().drawAll ();
+			const auto inside = static_cast<int32_t> (15 * scale);
+			EXPECT_EQ (editor.pixel (inside, inside), scale == 1. ? c.at1x : c.at2x) << scale;
+		}
+		EXPECT_EQ (bitmap->getSize (), CPoint (10, 10));
+	}
+	// Not a PNG file: nothing loads.
+	TempResources resources;
+	resources.write ("dot.png", "GIF89a");
+	factory.setResourceBasePath (resources.path ().u8string ());
+	EXPECT_FALSE (makeOwned<CBitmap> ("dot.png")->isLoaded ());
+	factory.setResourceBasePath (savedPath);
+}
+
 TEST (Views, TextIsDrawnInTheFontColour)
 {
 	OffscreenEditor editor;
