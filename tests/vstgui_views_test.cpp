@@ -10,6 +10,7 @@
 #include "vstgui/lib/controls/cslider.h"
 #include "vstgui/lib/controls/ctextedit.h"
 #include "vstgui/lib/cvstguitimer.h"
+#include "vstgui/lib/platform/cairo/cairobitmap.h"
 #include "vstgui/lib/platform/platformfactory.h"
 #include "vstgui/lib/platform/platformoffscreen.h"
 #include "vstgui/uidescription/icontroller.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -423,6 +425,88 @@ TEST (Views, ABitmapIsDecodedOnlyForTheScaleDrawn)
 	factory.setResourceBasePath (resources.path ().u8string ());
 	EXPECT_FALSE (makeOwned<CBitmap> ("dot.png")->isLoaded ());
 	factory.setResourceBasePath (savedPath);
+}
+
+TEST (Views, PngImagesDecodeAsCairosOwnLoaderDecodesThem)
+{
+	// Every kind of PNG image, with colours and alphas that round differently
+	// when premultiplied; opaque ones are kept without alpha.
+	const int w = 61, h = 3;
+	auto bytesOf = [&] (int bytesPerPixel, uint32_t seed) {
+		std::string raw;
+		for (int y = 0; y < h; ++y)
+		{
+			raw += char (y % 2); // no filter, then Sub
+			for (int i = 0; i < w * bytesPerPixel; ++i)
+			{
+				seed = seed * 1664525u + 1013904223u;
+				raw += char (seed >> 24);
+			}
+		}
+		return raw;
+	};
+	auto withAlphas = [&] (std::string raw, int bytesPerPixel) {
+		const char alphas[] = {0, 1, 127, char (128), char (254), char (255), 77};
+		for (int y = 0; y < h; ++y)
+			for (int x = 0; x < 7; ++x) // the others random
+				raw[size_t (y * (w * bytesPerPixel + 1) + 1 + x * bytesPerPixel + bytesPerPixel - 1)] = alphas[x];
+		return raw;
+	};
+	const std::string palette = pngbytes::chunk ("PLTE", bytesOf (1, 5).substr (0, 3 * 256)) +
+	                            pngbytes::chunk ("tRNS", std::string ("\x00\x80\xff\x10", 4));
+	struct Case
+	{
+		const char* kind;
+		std::string file;
+		cairo_format_t format;
+	};
+	const Case cases[] = {
+	    {"RGB", pngbytes::encodeRaw (w, h, 8, 2, bytesOf (3, 1)), CAIRO_FORMAT_RGB24},
+	    {"RGBA", pngbytes::encodeRaw (w, h, 8, 6, withAlphas (bytesOf (4, 2), 4)), CAIRO_FORMAT_ARGB32},
+	    {"grey", pngbytes::encodeRaw (w, h, 8, 0, bytesOf (1, 3)), CAIRO_FORMAT_RGB24},
+	    {"grey, 1 bit", pngbytes::encodeRaw (8, h, 1, 0, std::string ("\0\xa5\0\x3c\0\xf0", 6)), CAIRO_FORMAT_RGB24},
+	    {"grey and alpha", pngbytes::encodeRaw (w, h, 8, 4, withAlphas (bytesOf (2, 6), 2)), CAIRO_FORMAT_ARGB32},
+	    {"palette with alphas", pngbytes::encodeRaw (w, h, 8, 3, bytesOf (1, 7), palette), CAIRO_FORMAT_ARGB32},
+	    {"RGB, 16 bits", pngbytes::encodeRaw (w, h, 16, 2, bytesOf (6, 8)), CAIRO_FORMAT_RGB24},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.kind);
+		struct Input
+		{
+			const std::string& bytes;
+			size_t at;
+		} input {c.file, 0};
+		cairo_surface_t* expected = cairo_image_surface_create_from_png_stream (
+		    [] (void* closure, unsigned char* out, unsigned int length) {
+			    auto* in = static_cast<Input*> (closure);
+			    if (length > in->bytes.size () - in->at)
+				    return CAIRO_STATUS_READ_ERROR;
+			    std::memcpy (out, in->bytes.data () + in->at, length);
+			    in->at += length;
+			    return CAIRO_STATUS_SUCCESS;
+		    },
+		    &input);
+		ASSERT_EQ (cairo_surface_status (expected), CAIRO_STATUS_SUCCESS);
+		auto decoded = CairoBitmap::createFromPNG (c.file.data (), c.file.size (), 1.);
+		ASSERT_TRUE (decoded);
+		cairo_surface_t* surface = decoded->getSurface ();
+		EXPECT_EQ (cairo_image_surface_get_format (surface), c.format);
+		EXPECT_EQ (cairo_image_surface_get_format (expected), c.format);
+		const int width = cairo_image_surface_get_width (expected);
+		ASSERT_EQ (decoded->getPixelWidth (), width);
+		ASSERT_EQ (decoded->getPixelHeight (), h);
+		for (int y = 0; y < h; ++y)
+			for (int x = 0; x < width; ++x)
+			{
+				auto at = [&] (cairo_surface_t* s) {
+					return *reinterpret_cast<const uint32_t*> (cairo_image_surface_get_data (s) +
+					                                           y * cairo_image_surface_get_stride (s) + x * 4);
+				};
+				EXPECT_EQ (at (surface), at (expected)) << x << ", " << y;
+			}
+		cairo_surface_destroy (expected);
+	}
 }
 
 TEST (Views, TextIsDrawnInTheFontColour)

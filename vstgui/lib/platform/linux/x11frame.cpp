@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------
 #include "x11frame.h"
 
+#include "../cairo/cairobitmap.h"
 #include "../cairo/cairodrawcontext.h"
 
 #include <cairo-xcb.h>
@@ -727,7 +728,7 @@ void Frame::redraw ()
 	{
 		if (backBuffer)
 			cairo_surface_destroy (backBuffer);
-		backBuffer = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, width, height);
+		backBuffer = CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, width, height);
 		backBufferDrawn = false;
 		dirtyRects.assign (1, size);
 		exposedRects.clear ();

@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------
 #include "offscreenframe.h"
 
+#include "../cairo/cairobitmap.h"
 #include "../cairo/cairodrawcontext.h"
 
 #include <algorithm>
@@ -31,9 +32,8 @@ void OffscreenFrame::createImage ()
 		cairo_surface_destroy (surface);
 	// cairo makes no image side over 32767 pixels (it gives an error surface,
 	// which draws nothing).
-	surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32,
-	                                      offscreenPixels (size.getWidth (), scaleFactor),
-	                                      offscreenPixels (size.getHeight (), scaleFactor));
+	surface = CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, offscreenPixels (size.getWidth (), scaleFactor),
+	                                           offscreenPixels (size.getHeight (), scaleFactor));
 	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
 }
 
