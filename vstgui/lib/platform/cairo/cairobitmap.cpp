@@ -10,9 +10,12 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace VSTGUI {
@@ -35,26 +38,34 @@ public:
 		return *images;
 	}
 
-	/** A new reference to the surface decoded from bytes, or null. */
-	cairo_surface_t* find (const std::string& bytes)
+	// A file by its length and a 64-bit hash of its bytes: a copy of each
+	// file as the key cost more than the hash (fresh memory) and stayed.
+	using Key = std::pair<size_t, size_t>;
+	static Key keyOf (const void* data, size_t size)
+	{
+		return {size, std::hash<std::string_view> {}(std::string_view (static_cast<const char*> (data), size))};
+	}
+
+	/** A new reference to the surface decoded from the file of that key, or null. */
+	cairo_surface_t* find (const Key& key)
 	{
 		std::lock_guard<std::mutex> lock (mutex);
-		const auto found = surfaces.find (bytes);
+		const auto found = surfaces.find (key);
 		return found == surfaces.end () ? nullptr : cairo_surface_reference (found->second);
 	}
 
-	/** Keeps a reference to surface, decoded from bytes. */
-	void add (const std::string& bytes, cairo_surface_t* surface)
+	/** Keeps a reference to surface, decoded from the file of that key. */
+	void add (const Key& key, cairo_surface_t* surface)
 	{
 		std::lock_guard<std::mutex> lock (mutex);
-		cairo_surface_t*& entry = surfaces[bytes];
+		cairo_surface_t*& entry = surfaces[key];
 		if (!entry)
 			entry = cairo_surface_reference (surface);
 	}
 
 private:
 	std::mutex mutex;
-	std::map<std::string, cairo_surface_t*> surfaces;
+	std::map<Key, cairo_surface_t*> surfaces;
 };
 
 //------------------------------------------------------------------------
@@ -260,8 +271,8 @@ SharedPointer<CairoBitmap> CairoBitmap::createFromPNG (const void* data, size_t 
 {
 	if (!data || size == 0)
 		return nullptr;
-	const std::string bytes (static_cast<const char*> (data), size);
-	if (cairo_surface_t* shared = DecodedImages::instance ().find (bytes))
+	const auto key = DecodedImages::keyOf (data, size);
+	if (cairo_surface_t* shared = DecodedImages::instance ().find (key))
 	{
 		auto bitmap = makeOwned<CairoBitmap> (shared, scaleFactor);
 		cairo_surface_destroy (shared);
@@ -270,7 +281,7 @@ SharedPointer<CairoBitmap> CairoBitmap::createFromPNG (const void* data, size_t 
 	cairo_surface_t* image = decodePng (data, size);
 	if (!image)
 		return nullptr;
-	DecodedImages::instance ().add (bytes, image);
+	DecodedImages::instance ().add (key, image);
 	auto bitmap = makeOwned<CairoBitmap> (image, scaleFactor);
 	cairo_surface_destroy (image);
 	return bitmap;
