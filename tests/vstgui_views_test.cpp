@@ -509,6 +509,56 @@ TEST (Views, PngImagesDecodeAsCairosOwnLoaderDecodesThem)
 	}
 }
 
+TEST (Views, AContainersColourShowsWhereItsOpaqueImageDoesNotCoverIt)
+{
+	// An opaque (RGB) blue image of 10 x 10 over a red background colour:
+	// the colour is left out only where the image covers it.
+	std::string raw;
+	for (int y = 0; y < 10; ++y)
+	{
+		raw += '\0';
+		for (int x = 0; x < 10; ++x)
+			raw += std::string ("\0\0\xff", 3);
+	}
+	auto& factory = getPlatformFactory ();
+	const UTF8String savedPath = factory.getResourceBasePath ();
+	TempResources resources;
+	resources.write ("blue.png", pngbytes::encodeRaw (10, 10, 8, 2, raw));
+	factory.setResourceBasePath (resources.path ().u8string ());
+	auto bitmap = makeOwned<CBitmap> ("blue.png");
+	factory.setResourceBasePath (savedPath);
+	struct Case
+	{
+		const char* what;
+		CRect box;
+		float alpha;
+		double scale;
+		CPoint at;
+		bool red, blue; // what shows there
+	};
+	const Case cases[] = {
+	    {"covered", CRect (0, 0, 10, 10), 1.f, 1., CPoint (5, 5), false, true},
+	    {"beside the image", CRect (0, 0, 20, 20), 1.f, 1., CPoint (15, 15), true, false},
+	    {"all half transparent", CRect (0, 0, 10, 10), 0.5f, 1., CPoint (5, 5), true, true},
+	    {"covered at 2x", CRect (0, 0, 10, 10), 1.f, 2., CPoint (5, 5), false, true},
+	    {"beside it at 2x", CRect (0, 0, 20, 20), 1.f, 2., CPoint (15, 15), true, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		OffscreenEditor editor (40, 40, c.scale);
+		auto* box = new CViewContainer (c.box);
+		box->setBackgroundColor (kRedCColor);
+		box->setBackground (bitmap);
+		box->setAlphaValue (c.alpha);
+		editor.frame->addView (box);
+		editor.offscreen ().drawAll ();
+		const CColor pixel = editor.pixel (int32_t (c.at.x * c.scale), int32_t (c.at.y * c.scale));
+		EXPECT_EQ (pixel.red > 32, c.red);
+		EXPECT_EQ (pixel.blue > 32, c.blue);
+	}
+}
+
 TEST (Views, TextIsDrawnInTheFontColour)
 {
 	OffscreenEditor editor;

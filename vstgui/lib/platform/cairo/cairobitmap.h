@@ -32,6 +32,8 @@ public:
 	int32_t getPixelWidth () const override;
 	int32_t getPixelHeight () const override;
 	double getScaleFactor () const override { return scaleFactor; }
+	/** Decoded from a PNG file without alpha (RGB24). */
+	bool isOpaque () const override { return cairo_image_surface_get_format (surface) == CAIRO_FORMAT_RGB24; }
 	cairo_surface_t* getSurface () const { return surface; }
 
 private:
