@@ -559,6 +559,30 @@ TEST (Views, AContainersColourShowsWhereItsOpaqueImageDoesNotCoverIt)
 	}
 }
 
+TEST (Views, ALargeImageSurfaceStartsClearEvenOnMemoryUsedBefore)
+{
+	// Frames' pixels of 1 MB and more come from memory of their own, the last
+	// one let go kept for the next: each must start transparent.
+	for (const auto& [width, height] : {std::pair<int, int> {600, 490}, {580, 470}, {600, 490}})
+	{
+		cairo_surface_t* surface = CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, width, height);
+		ASSERT_EQ (cairo_surface_status (surface), CAIRO_STATUS_SUCCESS);
+		ASSERT_EQ (cairo_image_surface_get_width (surface), width);
+		const unsigned char* data = cairo_image_surface_get_data (surface);
+		const int stride = cairo_image_surface_get_stride (surface);
+		size_t set = 0;
+		for (int y = 0; y < height; ++y)
+			for (int x = 0; x < width; ++x)
+				set += reinterpret_cast<const uint32_t*> (data + y * stride)[x] != 0;
+		EXPECT_EQ (set, 0u) << width;
+		cairo_t* cr = cairo_create (surface);
+		cairo_set_source_rgb (cr, 1., 1., 1.);
+		cairo_paint (cr);
+		cairo_destroy (cr);
+		cairo_surface_destroy (surface);
+	}
+}
+
 TEST (Views, TextIsDrawnInTheFontColour)
 {
 	OffscreenEditor editor;
