@@ -161,6 +161,7 @@ void toPremultipliedARGB (png_structp, png_row_infop row, png_bytep data)
 	}
 }
 
+#if __BYTE_ORDER__ != __ORDER_LITTLE_ENDIAN__
 // A row of RGBx bytes to native-endian xRGB, in place.
 void toRGB24 (png_structp, png_row_infop row, png_bytep data)
 {
@@ -171,6 +172,7 @@ void toRGB24 (png_structp, png_row_infop row, png_bytep data)
 		std::memcpy (data + i, &pixel, 4);
 	}
 }
+#endif
 
 // Between setjmp and a png_error's longjmp: nothing with a destructor.
 cairo_surface_t* decodePng (PngInput& input, png_structp png, png_infop info, std::vector<png_bytep>& rows)
@@ -211,7 +213,15 @@ cairo_surface_t* decodePng (PngInput& input, png_structp png, png_infop info, st
 	    height != rows.size () || width > 32767)
 		return nullptr;
 	const bool opaque = colourType == PNG_COLOR_TYPE_RGB;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+	// B, G, R, 0xff in memory is native xRGB already: libpng swaps as it goes.
+	if (opaque)
+		png_set_bgr (png);
+	else
+		png_set_read_user_transform_fn (png, toPremultipliedARGB);
+#else
 	png_set_read_user_transform_fn (png, opaque ? toRGB24 : toPremultipliedARGB);
+#endif
 
 	surface = CairoBitmap::createImageSurface (opaque ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32,
 	                                           static_cast<int32_t> (width), static_cast<int32_t> (height));
