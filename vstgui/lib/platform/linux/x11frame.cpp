@@ -741,6 +741,7 @@ void Frame::redraw ()
 	if (!rects.empty ())
 	{
 		auto context = owned (new CairoDrawContext (backBuffer, scaleFactor));
+		bool fresh = !backBufferDrawn; // a new back buffer starts transparent
 		for (const auto& dirty : rects)
 		{
 			// Whole device pixels: at a fractional scale an edge pixel would
@@ -752,7 +753,9 @@ void Frame::redraw ()
 			               pixels.bottom / scaleFactor);
 			context->saveGlobalState ();
 			context->setClipRect (r);
-			context->clearRect (r);
+			if (!fresh)
+				context->clearRect (r);
+			fresh = false;
 			callback->platformDrawRect (context, r);
 			context->restoreGlobalState ();
 			copyRects.push_back (pixels);

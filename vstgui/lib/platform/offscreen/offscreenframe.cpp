@@ -34,6 +34,7 @@ void OffscreenFrame::createImage ()
 	// which draws nothing).
 	surface = CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, offscreenPixels (size.getWidth (), scaleFactor),
 	                                           offscreenPixels (size.getHeight (), scaleFactor));
+	surfaceClear = true;
 	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
 }
 
@@ -42,7 +43,11 @@ void OffscreenFrame::draw (const CRect& area)
 {
 	CairoDrawContext context (surface, scaleFactor);
 	context.setClipRect (area);
-	context.clearRect (area);
+	// A new image starts transparent (cairo does not know it of pixels it
+	// did not allocate itself).
+	if (!surfaceClear)
+		context.clearRect (area);
+	surfaceClear = false;
 	callback->platformDrawRect (&context, area);
 }
 
