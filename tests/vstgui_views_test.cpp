@@ -559,10 +559,10 @@ TEST (Views, AContainersColourShowsWhereItsOpaqueImageDoesNotCoverIt)
 	}
 }
 
-TEST (Views, ALargeImageSurfaceStartsClear)
+TEST (Views, ALargeImageSurfaceStartsClearEvenOnMemoryUsedBefore)
 {
-	// Frames' pixels of 1 MB and more come from memory of their own, mapped
-	// for them: each must start transparent, also after one went before.
+	// Frames' pixels of 1 MB and more come from memory of their own, the last
+	// one let go kept for the next: each must start transparent.
 	for (const auto& [width, height] : {std::pair<int, int> {600, 490}, {580, 470}, {600, 490}})
 	{
 		cairo_surface_t* surface = CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, width, height);

@@ -83,18 +83,61 @@ struct LargePixels
 	size_t size;
 };
 
+// The last large buffer let go, kept for the next one: a frame's pixels go
+// and come again with each editor closed and opened and each step of a
+// resize, and fresh pages cost their faults every time (as memory glibc
+// keeps in its heap would not). At most one idle buffer.
+class SpareLargePixels
+{
+public:
+	static SpareLargePixels& instance ()
+	{
+		static auto* spare = new SpareLargePixels; // never destroyed, as the images
+		return *spare;
+	}
+	/** The spare one when it holds size bytes and is not much larger, else null. */
+	LargePixels* take (size_t size)
+	{
+		std::lock_guard<std::mutex> lock (mutex);
+		if (!kept || kept->size < size || kept->size > 2 * size + kLargePage)
+			return nullptr;
+		return std::exchange (kept, nullptr);
+	}
+	/** Keeps pixels as the spare one, unmapping the one it replaces. */
+	void put (LargePixels* pixels)
+	{
+		LargePixels* old = nullptr;
+		{
+			std::lock_guard<std::mutex> lock (mutex);
+			old = std::exchange (kept, pixels);
+		}
+		if (old)
+		{
+			::munmap (old->data, old->size);
+			delete old;
+		}
+	}
+
+private:
+	std::mutex mutex;
+	LargePixels* kept {nullptr};
+};
+
 cairo_user_data_key_t largePixelsKey;
 
 void freeLargePixels (void* closure)
 {
-	auto* pixels = static_cast<LargePixels*> (closure);
-	::munmap (pixels->data, pixels->size);
-	delete pixels;
+	SpareLargePixels::instance ().put (static_cast<LargePixels*> (closure));
 }
 
 // Zeroed pixels of size bytes, or null.
 LargePixels* mapLargePixels (size_t size)
 {
+	if (LargePixels* spare = SpareLargePixels::instance ().take (size))
+	{
+		std::memset (spare->data, 0, size);
+		return spare;
+	}
 	const size_t length = (size + kLargePage - 1) / kLargePage * kLargePage;
 	void* mapped = ::mmap (nullptr, length + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
 	if (mapped == MAP_FAILED)
