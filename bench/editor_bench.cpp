@@ -47,6 +47,8 @@
 #include <ctime>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace Steinberg;
 using namespace Steinberg::Vst;
 using namespace VSTGUI;
@@ -74,6 +76,19 @@ double threadCpuMs ()
 	timespec t {};
 	clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
 	return t.tv_sec * 1e3 + t.tv_nsec * 1e-6;
+}
+
+/** Resident memory of the process, in KB. */
+double residentKb ()
+{
+	long pages = 0, resident = 0;
+	if (FILE* f = std::fopen ("/proc/self/statm", "r"))
+	{
+		if (std::fscanf (f, "%ld %ld", &pages, &resident) != 2)
+			resident = 0;
+		std::fclose (f);
+	}
+	return double (resident) * double (sysconf (_SC_PAGESIZE)) / 1024.;
 }
 
 /** CPU ms of the phases of opening editors, added up. */
@@ -184,7 +199,9 @@ const char* kindOf (CView* view)
 //------------------------------------------------------------------------
 /** The whole open is timed; the counters split its CPU time into the
     description read and parsed (createView), the views built with their
-    images and bound (attached), and the first frame drawn. */
+    images and bound (attached), and the first frame drawn. kept_kb: what
+    the process still holds once the editors are closed (decoded images,
+    font caches, library pages first touched): a first open's memory. */
 void BM_Open (benchmark::State& state, double scale, bool first = false)
 {
 	// Fonts, images and caches are cold only for the process's first editor.
@@ -195,6 +212,7 @@ void BM_Open (benchmark::State& state, double scale, bool first = false)
 	}
 	Controller c;
 	OpenTimes times;
+	const double residentBefore = residentKb ();
 	for (auto _ : state)
 	{
 		auto editor = std::make_unique<Editor> (c.controller, scale, &times);
@@ -213,6 +231,7 @@ void BM_Open (benchmark::State& state, double scale, bool first = false)
 	state.counters["parse_cpu_ms"] = benchmark::Counter (times.parse, benchmark::Counter::kAvgIterations);
 	state.counters["build_cpu_ms"] = benchmark::Counter (times.build, benchmark::Counter::kAvgIterations);
 	state.counters["draw_cpu_ms"] = benchmark::Counter (times.draw, benchmark::Counter::kAvgIterations);
+	state.counters["kept_kb"] = residentKb () - residentBefore;
 }
 
 //------------------------------------------------------------------------

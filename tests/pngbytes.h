@@ -5,6 +5,7 @@
 
 #include "vstgui/lib/ccolor.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,19 +34,12 @@ inline std::string chunk (const std::string& type, const std::string& data)
 	return bigEndian (uint32_t (data.size ())) + type + data + bigEndian (crc32 (type + data));
 }
 
-/** A width x height image whose pixel (x, y) is pixel (x, y). */
-inline std::string encode (int width, int height, const std::function<VSTGUI::CColor (int, int)>& pixel)
+/** A PNG file of raw scanlines (each with its filter byte) of any kind:
+    depth and colour type as in the header, chunks such as PLTE and tRNS
+    placed before the image data. */
+inline std::string encodeRaw (int width, int height, int depth, int colourType, const std::string& raw,
+                              const std::string& chunksBefore = {})
 {
-	std::string raw;
-	for (int y = 0; y < height; ++y)
-	{
-		raw += '\0'; // no filter
-		for (int x = 0; x < width; ++x)
-		{
-			const VSTGUI::CColor c = pixel (x, y);
-			raw += {char (c.red), char (c.green), char (c.blue), char (c.alpha)};
-		}
-	}
 	// A zlib stream of stored blocks, with its Adler-32.
 	std::string z ("\x78\x01", 2);
 	for (size_t pos = 0; pos == 0 || pos < raw.size (); pos += 65535)
@@ -64,8 +58,25 @@ inline std::string encode (int width, int height, const std::function<VSTGUI::CC
 	}
 	z += bigEndian ((b << 16) | a);
 	const std::string header = bigEndian (uint32_t (width)) + bigEndian (uint32_t (height)) +
-	                           std::string ("\x08\x06\x00\x00\x00", 5);
-	return std::string ("\x89PNG\r\n\x1a\n", 8) + chunk ("IHDR", header) + chunk ("IDAT", z) + chunk ("IEND", "");
+	                           std::string {char (depth), char (colourType), 0, 0, 0};
+	return std::string ("\x89PNG\r\n\x1a\n", 8) + chunk ("IHDR", header) + chunksBefore + chunk ("IDAT", z) +
+	       chunk ("IEND", "");
+}
+
+/** A width x height image whose pixel (x, y) is pixel (x, y). */
+inline std::string encode (int width, int height, const std::function<VSTGUI::CColor (int, int)>& pixel)
+{
+	std::string raw;
+	for (int y = 0; y < height; ++y)
+	{
+		raw += '\0'; // no filter
+		for (int x = 0; x < width; ++x)
+		{
+			const VSTGUI::CColor c = pixel (x, y);
+			raw += {char (c.red), char (c.green), char (c.blue), char (c.alpha)};
+		}
+	}
+	return encodeRaw (width, height, 8, 6, raw);
 }
 
 inline std::string solid (int width, int height, const VSTGUI::CColor& color)

@@ -10,6 +10,7 @@
 #include "vstgui/lib/controls/cslider.h"
 #include "vstgui/lib/controls/ctextedit.h"
 #include "vstgui/lib/cvstguitimer.h"
+#include "vstgui/lib/platform/cairo/cairobitmap.h"
 #include "vstgui/lib/platform/platformfactory.h"
 #include "vstgui/lib/platform/platformoffscreen.h"
 #include "vstgui/uidescription/icontroller.h"
@@ -28,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -369,6 +371,216 @@ TEST (Views, TheVersionWithJustEnoughPixelsIsDrawn)
 	EXPECT_FALSE (factory.readResource ("dot.png", bytes));
 	EXPECT_FALSE (makeOwned<CBitmap> ("dot.png")->isLoaded ());
 	factory.setResourceBasePath (savedPath);
+}
+
+TEST (Views, ABitmapIsDecodedOnlyForTheScaleDrawn)
+{
+	// Its size comes from the PNG header: a 1x file broken past its header
+	// still sizes the views, and at 2x its twin is drawn without it; a broken
+	// version gives way to the next one.
+	const std::string red = pngbytes::solid (10, 10, kRedCColor);
+	const std::string brokenRed = red.substr (0, 33) + "not the rest of a PNG file";
+	const std::string blue = pngbytes::solid (20, 20, kBlueCColor);
+	const std::string brokenBlue = blue.substr (0, 40);
+	struct Case
+	{
+		const char* name;
+		std::string file1x, file2x;
+		CColor at1x, at2x;
+	};
+	const CColor none (0, 0, 0, 0);
+	const Case cases[] = {
+	    {"1x broken", brokenRed, blue, none, kBlueCColor},
+	    {"2x broken", red, brokenBlue, kRedCColor, kRedCColor},
+	    {"2x missing", red, "", kRedCColor, kRedCColor},
+	};
+	auto& factory = getPlatformFactory ();
+	const UTF8String savedPath = factory.getResourceBasePath ();
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.name);
+		TempResources resources;
+		resources.write ("dot.png", c.file1x);
+		if (!c.file2x.empty ())
+			resources.write ("dot_2.0x.png", c.file2x);
+		factory.setResourceBasePath (resources.path ().u8string ());
+		auto bitmap = makeOwned<CBitmap> ("dot.png");
+		ASSERT_TRUE (bitmap->isLoaded ());
+		EXPECT_EQ (bitmap->getSize (), CPoint (10, 10));
+		for (const double scale : {2., 1.})
+		{
+			OffscreenEditor editor (40, 40, scale);
+			auto* view = new CView (CRect (10, 10, 20, 20));
+			view->setBackground (bitmap);
+			editor.frame->addView (view);
+			editor.offscreen ().drawAll ();
+			const auto inside = static_cast<int32_t> (15 * scale);
+			EXPECT_EQ (editor.pixel (inside, inside), scale == 1. ? c.at1x : c.at2x) << scale;
+		}
+		EXPECT_EQ (bitmap->getSize (), CPoint (10, 10));
+	}
+	// Not a PNG file: nothing loads.
+	TempResources resources;
+	resources.write ("dot.png", "GIF89a");
+	factory.setResourceBasePath (resources.path ().u8string ());
+	EXPECT_FALSE (makeOwned<CBitmap> ("dot.png")->isLoaded ());
+	factory.setResourceBasePath (savedPath);
+}
+
+TEST (Views, PngImagesDecodeAsCairosOwnLoaderDecodesThem)
+{
+	// Every kind of PNG image, with colours and alphas that round differently
+	// when premultiplied; opaque ones are kept without alpha.
+	const int w = 61, h = 3;
+	auto bytesOf = [&] (int bytesPerPixel, uint32_t seed) {
+		std::string raw;
+		for (int y = 0; y < h; ++y)
+		{
+			raw += char (y % 2); // no filter, then Sub
+			for (int i = 0; i < w * bytesPerPixel; ++i)
+			{
+				seed = seed * 1664525u + 1013904223u;
+				raw += char (seed >> 24);
+			}
+		}
+		return raw;
+	};
+	auto withAlphas = [&] (std::string raw, int bytesPerPixel) {
+		const char alphas[] = {0, 1, 127, char (128), char (254), char (255), 77};
+		for (int y = 0; y < h; ++y)
+			for (int x = 0; x < 7; ++x) // the others random
+				raw[size_t (y * (w * bytesPerPixel + 1) + 1 + x * bytesPerPixel + bytesPerPixel - 1)] = alphas[x];
+		return raw;
+	};
+	const std::string palette = pngbytes::chunk ("PLTE", bytesOf (1, 5).substr (0, 3 * 256)) +
+	                            pngbytes::chunk ("tRNS", std::string ("\x00\x80\xff\x10", 4));
+	struct Case
+	{
+		const char* kind;
+		std::string file;
+		cairo_format_t format;
+	};
+	const Case cases[] = {
+	    {"RGB", pngbytes::encodeRaw (w, h, 8, 2, bytesOf (3, 1)), CAIRO_FORMAT_RGB24},
+	    {"RGBA", pngbytes::encodeRaw (w, h, 8, 6, withAlphas (bytesOf (4, 2), 4)), CAIRO_FORMAT_ARGB32},
+	    {"grey", pngbytes::encodeRaw (w, h, 8, 0, bytesOf (1, 3)), CAIRO_FORMAT_RGB24},
+	    {"grey, 1 bit", pngbytes::encodeRaw (8, h, 1, 0, std::string ("\0\xa5\0\x3c\0\xf0", 6)), CAIRO_FORMAT_RGB24},
+	    {"grey and alpha", pngbytes::encodeRaw (w, h, 8, 4, withAlphas (bytesOf (2, 6), 2)), CAIRO_FORMAT_ARGB32},
+	    {"palette with alphas", pngbytes::encodeRaw (w, h, 8, 3, bytesOf (1, 7), palette), CAIRO_FORMAT_ARGB32},
+	    {"RGB, 16 bits", pngbytes::encodeRaw (w, h, 16, 2, bytesOf (6, 8)), CAIRO_FORMAT_RGB24},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.kind);
+		struct Input
+		{
+			const std::string& bytes;
+			size_t at;
+		} input {c.file, 0};
+		cairo_surface_t* expected = cairo_image_surface_create_from_png_stream (
+		    [] (void* closure, unsigned char* out, unsigned int length) {
+			    auto* in = static_cast<Input*> (closure);
+			    if (length > in->bytes.size () - in->at)
+				    return CAIRO_STATUS_READ_ERROR;
+			    std::memcpy (out, in->bytes.data () + in->at, length);
+			    in->at += length;
+			    return CAIRO_STATUS_SUCCESS;
+		    },
+		    &input);
+		ASSERT_EQ (cairo_surface_status (expected), CAIRO_STATUS_SUCCESS);
+		auto decoded = CairoBitmap::createFromPNG (c.file.data (), c.file.size (), 1.);
+		ASSERT_TRUE (decoded);
+		cairo_surface_t* surface = decoded->getSurface ();
+		EXPECT_EQ (cairo_image_surface_get_format (surface), c.format);
+		EXPECT_EQ (cairo_image_surface_get_format (expected), c.format);
+		const int width = cairo_image_surface_get_width (expected);
+		ASSERT_EQ (decoded->getPixelWidth (), width);
+		ASSERT_EQ (decoded->getPixelHeight (), h);
+		for (int y = 0; y < h; ++y)
+			for (int x = 0; x < width; ++x)
+			{
+				auto at = [&] (cairo_surface_t* s) {
+					return *reinterpret_cast<const uint32_t*> (cairo_image_surface_get_data (s) +
+					                                           y * cairo_image_surface_get_stride (s) + x * 4);
+				};
+				EXPECT_EQ (at (surface), at (expected)) << x << ", " << y;
+			}
+		cairo_surface_destroy (expected);
+	}
+}
+
+TEST (Views, AContainersColourShowsWhereItsOpaqueImageDoesNotCoverIt)
+{
+	// An opaque (RGB) blue image of 10 x 10 over a red background colour:
+	// the colour is left out only where the image covers it.
+	std::string raw;
+	for (int y = 0; y < 10; ++y)
+	{
+		raw += '\0';
+		for (int x = 0; x < 10; ++x)
+			raw += std::string ("\0\0\xff", 3);
+	}
+	auto& factory = getPlatformFactory ();
+	const UTF8String savedPath = factory.getResourceBasePath ();
+	TempResources resources;
+	resources.write ("blue.png", pngbytes::encodeRaw (10, 10, 8, 2, raw));
+	factory.setResourceBasePath (resources.path ().u8string ());
+	auto bitmap = makeOwned<CBitmap> ("blue.png");
+	factory.setResourceBasePath (savedPath);
+	struct Case
+	{
+		const char* what;
+		CRect box;
+		float alpha;
+		double scale;
+		CPoint at;
+		bool red, blue; // what shows there
+	};
+	const Case cases[] = {
+	    {"covered", CRect (0, 0, 10, 10), 1.f, 1., CPoint (5, 5), false, true},
+	    {"beside the image", CRect (0, 0, 20, 20), 1.f, 1., CPoint (15, 15), true, false},
+	    {"all half transparent", CRect (0, 0, 10, 10), 0.5f, 1., CPoint (5, 5), true, true},
+	    {"covered at 2x", CRect (0, 0, 10, 10), 1.f, 2., CPoint (5, 5), false, true},
+	    {"beside it at 2x", CRect (0, 0, 20, 20), 1.f, 2., CPoint (15, 15), true, false},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		OffscreenEditor editor (40, 40, c.scale);
+		auto* box = new CViewContainer (c.box);
+		box->setBackgroundColor (kRedCColor);
+		box->setBackground (bitmap);
+		box->setAlphaValue (c.alpha);
+		editor.frame->addView (box);
+		editor.offscreen ().drawAll ();
+		const CColor pixel = editor.pixel (int32_t (c.at.x * c.scale), int32_t (c.at.y * c.scale));
+		EXPECT_EQ (pixel.red > 32, c.red);
+		EXPECT_EQ (pixel.blue > 32, c.blue);
+	}
+}
+
+TEST (Views, ALargeImageSurfaceStartsClearEvenOnMemoryUsedBefore)
+{
+	// Frames' pixels of 1 MB and more come from memory of their own, the last
+	// one let go kept for the next: each must start transparent.
+	for (const auto& [width, height] : {std::pair<int, int> {600, 490}, {580, 470}, {600, 490}})
+	{
+		cairo_surface_t* surface = CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, width, height);
+		ASSERT_EQ (cairo_surface_status (surface), CAIRO_STATUS_SUCCESS);
+		ASSERT_EQ (cairo_image_surface_get_width (surface), width);
+		const unsigned char* data = cairo_image_surface_get_data (surface);
+		const int stride = cairo_image_surface_get_stride (surface);
+		size_t set = 0;
+		for (int y = 0; y < height; ++y)
+			for (int x = 0; x < width; ++x)
+				set += reinterpret_cast<const uint32_t*> (data + y * stride)[x] != 0;
+		EXPECT_EQ (set, 0u) << width;
+		cairo_t* cr = cairo_create (surface);
+		cairo_set_source_rgb (cr, 1., 1., 1.);
+		cairo_paint (cr);
+		cairo_destroy (cr);
+		cairo_surface_destroy (surface);
+	}
 }
 
 TEST (Views, TextIsDrawnInTheFontColour)

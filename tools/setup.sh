@@ -13,7 +13,7 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   libsndfile1-dev
   # the editor: drawing, fonts, the X11 window, the description parser
-  libcairo2-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
+  libcairo2-dev libpng-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
   libxcb1-dev libexpat1-dev
   # keyboard in the editor window (keymap and key texts through XKB)
   libxkbcommon-x11-dev

@@ -11,12 +11,14 @@
 // Sizes are in points (1x pixels) and must match the views in plug.uidesc.
 //------------------------------------------------------------------------
 #include <cairo.h>
+#include <png.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -432,6 +434,74 @@ using Painter = std::function<void (cairo_t*, cairo_surface_t*)>;
 // 250 % zoom on a screen of twice the pixels.
 constexpr int kMaxScale = 5;
 
+// Rows of RGB or RGBA bytes into file: unfiltered, compressed hard.
+bool encodePng (FILE* file, const unsigned char* rows, int width, int height, bool opaque)
+{
+	png_structp png = png_create_write_struct (PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+	if (!png)
+		return false;
+	png_infop info = png_create_info_struct (png);
+	// A libpng error jumps back here.
+	if (!info || setjmp (png_jmpbuf (png)))
+	{
+		png_destroy_write_struct (&png, &info);
+		return false;
+	}
+	png_init_io (png, file);
+	png_set_IHDR (png, info, static_cast<png_uint_32> (width), static_cast<png_uint_32> (height), 8,
+	              opaque ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+	              PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+	png_set_filter (png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+	png_set_compression_level (png, 9);
+	png_write_info (png, info);
+	const size_t rowBytes = static_cast<size_t> (width) * (opaque ? 3 : 4);
+	for (int y = 0; y < height; ++y)
+		png_write_row (png, rows + static_cast<size_t> (y) * rowBytes);
+	png_write_end (png, info);
+	png_destroy_write_struct (&png, &info);
+	return true;
+}
+
+// Writes surface (ARGB32) as PNG: RGB when it is opaque, else RGBA with the
+// colours unpremultiplied, the same pixels cairo's own writer gives; but the
+// rows unfiltered and compressed hard. Unfiltered, the backgrounds' grain
+// packs smaller than with adaptive filters and decodes twice as fast, and
+// decoding them is most of what opening the editor costs.
+bool writePng (cairo_surface_t* surface, const std::string& path)
+{
+	cairo_surface_flush (surface);
+	const unsigned char* data = cairo_image_surface_get_data (surface);
+	const int width = cairo_image_surface_get_width (surface);
+	const int height = cairo_image_surface_get_height (surface);
+	const int stride = cairo_image_surface_get_stride (surface);
+	bool opaque = true;
+	for (int y = 0; y < height && opaque; ++y)
+		for (int x = 0; x < width && opaque; ++x)
+			opaque = (reinterpret_cast<const uint32_t*> (data + y * stride)[x] >> 24) == 0xff;
+	const int channels = opaque ? 3 : 4;
+	std::vector<unsigned char> rows (static_cast<size_t> (width) * channels * height);
+	for (int y = 0; y < height; ++y)
+		for (int x = 0; x < width; ++x)
+		{
+			const uint32_t pixel = reinterpret_cast<const uint32_t*> (data + y * stride)[x];
+			const uint32_t a = pixel >> 24;
+			unsigned char* out = &rows[(static_cast<size_t> (y) * width + x) * channels];
+			for (int c = 0; c < 3; ++c)
+			{
+				const uint32_t v = (pixel >> (16 - 8 * c)) & 0xff;
+				out[c] = static_cast<unsigned char> (a == 0 ? 0 : (a == 0xff ? v : (v * 255 + a / 2) / a));
+			}
+			if (!opaque)
+				out[3] = static_cast<unsigned char> (a);
+		}
+
+	FILE* file = std::fopen (path.c_str (), "wb");
+	if (!file)
+		return false;
+	const bool written = encodePng (file, rows.data (), width, height, opaque);
+	return std::fclose (file) == 0 && written;
+}
+
 bool writeImage (const std::string& folder, const std::string& name, double width, double height,
                  const Painter& paint)
 {
@@ -445,12 +515,11 @@ bool writeImage (const std::string& folder, const std::string& name, double widt
 		cairo_destroy (cr);
 		const std::string path =
 		    folder + "/" + name + (scale == 1 ? std::string () : "_" + std::to_string (scale) + ".0x") + ".png";
-		const cairo_status_t status = cairo_surface_write_to_png (surface, path.c_str ());
+		const bool written = writePng (surface, path);
 		cairo_surface_destroy (surface);
-		if (status != CAIRO_STATUS_SUCCESS)
+		if (!written)
 		{
-			std::fprintf (stderr, "zelk-drawimages: cannot write %s: %s\n", path.c_str (),
-			              cairo_status_to_string (status));
+			std::fprintf (stderr, "zelk-drawimages: cannot write %s\n", path.c_str ());
 			return false;
 		}
 	}

@@ -23,13 +23,39 @@ std::string versionName (const std::string& name, double scale)
 	return name.substr (0, dot) + suffix + name.substr (dot);
 }
 
+SharedPointer<IPlatformBitmap> decode (const std::string& bytes, double scaleFactor)
+{
+	return getPlatformFactory ().createBitmapFromMemory (bytes.data (), bytes.size (), scaleFactor);
+}
+
 SharedPointer<IPlatformBitmap> loadResource (const std::string& name, double scaleFactor)
 {
-	auto& factory = getPlatformFactory ();
 	std::string bytes;
-	if (!factory.readResource (name, bytes))
+	if (!getPlatformFactory ().readResource (name, bytes))
 		return nullptr;
-	return factory.createBitmapFromMemory (bytes.data (), bytes.size (), scaleFactor);
+	return decode (bytes, scaleFactor);
+}
+
+// The size in a PNG file's header (the signature, then the IHDR chunk with
+// the width and the height); false when bytes do not start that way.
+bool pngSize (const std::string& bytes, CPoint& size)
+{
+	static const char kStart[] = "\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR";
+	constexpr size_t kStartLength = sizeof (kStart) - 1;
+	if (bytes.size () < kStartLength + 8 || bytes.compare (0, kStartLength, kStart, kStartLength) != 0)
+		return false;
+	auto bigEndian = [&] (size_t at) {
+		uint32_t v = 0;
+		for (size_t i = 0; i < 4; ++i)
+			v = (v << 8) | static_cast<unsigned char> (bytes[at + i]);
+		return v;
+	};
+	const uint32_t width = bigEndian (kStartLength), height = bigEndian (kStartLength + 4);
+	// The format allows up to 2^31 - 1; zero is invalid.
+	if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu)
+		return false;
+	size = CPoint (width, height);
+	return true;
 }
 
 } // namespace
@@ -37,13 +63,15 @@ SharedPointer<IPlatformBitmap> loadResource (const std::string& name, double sca
 //------------------------------------------------------------------------
 CBitmap::CBitmap (const UTF8String& resourceName) : resourceName (resourceName)
 {
-	bitmap1x = loadResource (resourceName.getString (), 1.);
-	// The other versions are read when a drawing first asks for them:
-	// decoding the 2x one alone costs more than the whole rest of opening an
-	// editor at 1x.
-	if (!bitmap1x || resourceName.empty ())
-		for (auto& v : versions)
-			v.looked = true;
+	// Nothing is decoded yet: views take their sizes from the header, and a
+	// drawing decodes just the version its scale needs (at 2x the 1x one is
+	// never drawn). Decoding is most of what opening an editor costs.
+	if (!resourceName.empty () && getPlatformFactory ().readResource (resourceName.getString (), bytes1x) &&
+	    pngSize (bytes1x, pixelSize1x))
+		return;
+	bytes1x = {};
+	for (auto& v : versions)
+		v.looked = true;
 }
 
 //------------------------------------------------------------------------
@@ -57,7 +85,7 @@ CBitmap::CBitmap (SharedPointer<IPlatformBitmap> platformBitmap) : bitmap1x (std
 CCoord CBitmap::getWidth () const
 {
 	if (!bitmap1x)
-		return 0.;
+		return pixelSize1x.x;
 	return bitmap1x->getPixelWidth () / bitmap1x->getScaleFactor ();
 }
 
@@ -65,8 +93,21 @@ CCoord CBitmap::getWidth () const
 CCoord CBitmap::getHeight () const
 {
 	if (!bitmap1x)
-		return 0.;
+		return pixelSize1x.y;
 	return bitmap1x->getPixelHeight () / bitmap1x->getScaleFactor ();
+}
+
+//------------------------------------------------------------------------
+IPlatformBitmap* CBitmap::image1x () const
+{
+	if (!bytes1x.empty ())
+	{
+		// Corrupt past its header, it stays undecoded: nothing is drawn.
+		bitmap1x = decode (bytes1x, 1.);
+		bytes1x = {};
+		bytes1x.shrink_to_fit ();
+	}
+	return bitmap1x;
 }
 
 //------------------------------------------------------------------------
@@ -88,7 +129,7 @@ IPlatformBitmap* CBitmap::getBestPlatformBitmapForScaleFactor (double scaleFacto
 	// A hair of tolerance: 1.0000001 from rounded sizes is 1x.
 	constexpr double kTolerance = 1e-3;
 	if (scaleFactor <= 1. + kTolerance)
-		return bitmap1x;
+		return image1x ();
 	for (size_t i = 0; i < std::size (kVersionScales); ++i)
 		if (kVersionScales[i] >= scaleFactor - kTolerance)
 			if (IPlatformBitmap* found = version (i))
@@ -96,7 +137,7 @@ IPlatformBitmap* CBitmap::getBestPlatformBitmapForScaleFactor (double scaleFacto
 	for (size_t i = std::size (kVersionScales); i-- > 0;)
 		if (IPlatformBitmap* found = version (i))
 			return found;
-	return bitmap1x;
+	return image1x ();
 }
 
 } // namespace VSTGUI

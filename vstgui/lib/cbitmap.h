@@ -10,20 +10,23 @@
 #include "platform/iplatformbitmap.h"
 
 #include <iterator>
+#include <string>
 
 namespace VSTGUI {
 
 class CBitmap : public CBaseObject
 {
 public:
-	/** Loads name; its versions at more pixels ("knob_2.0x.png" up to
-	    "knob_5.0x.png") are read when a drawing first needs them. A missing
-	    file gives a bitmap that is not loaded. */
+	/** Reads name; its size comes from the PNG header, and it is decoded
+	    when a drawing first needs it, as are its versions at more pixels
+	    ("knob_2.0x.png" up to "knob_5.0x.png"). A missing file, or one
+	    that does not start as a PNG image, gives a bitmap that is not
+	    loaded. */
 	explicit CBitmap (const UTF8String& resourceName);
 	/** An image of its own, as a platform bitmap (1x). */
 	explicit CBitmap (SharedPointer<IPlatformBitmap> platformBitmap);
 
-	bool isLoaded () const { return bitmap1x != nullptr; }
+	bool isLoaded () const { return bitmap1x != nullptr || pixelSize1x.x > 0; }
 	CCoord getWidth () const;
 	CCoord getHeight () const;
 	CPoint getSize () const { return {getWidth (), getHeight ()}; }
@@ -41,9 +44,14 @@ public:
 
 private:
 	IPlatformBitmap* version (size_t index) const;
+	IPlatformBitmap* image1x () const;
 
 	UTF8String resourceName;
-	SharedPointer<IPlatformBitmap> bitmap1x;
+	mutable SharedPointer<IPlatformBitmap> bitmap1x;
+	// Until the 1x image is decoded: its file's bytes and its size in pixels
+	// from the header. At 2x it is never needed.
+	mutable std::string bytes1x;
+	CPoint pixelSize1x;
 	struct Version
 	{
 		SharedPointer<IPlatformBitmap> bitmap;

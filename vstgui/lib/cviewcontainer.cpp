@@ -5,7 +5,10 @@
 //------------------------------------------------------------------------
 #include "cviewcontainer.h"
 
+#include "cbitmap.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace VSTGUI {
 
@@ -145,7 +148,7 @@ void CViewContainer::drawBackgroundRect (CDrawContext* context, const CRect& upd
 {
 	if (getTransparency ())
 		return;
-	if (backgroundColor.alpha != 0)
+	if (backgroundColor.alpha != 0 && !backgroundHidesColour (context))
 	{
 		CRect r (size);
 		r.bound (updateRect);
@@ -154,6 +157,25 @@ void CViewContainer::drawBackgroundRect (CDrawContext* context, const CRect& upd
 	}
 	if (auto* bitmap = getBackground ())
 		context->drawBitmap (bitmap, size, CPoint (), getAlphaValue ());
+}
+
+//------------------------------------------------------------------------
+bool CViewContainer::backgroundHidesColour (CDrawContext* context) const
+{
+	// An opaque image over the whole container, one image pixel on one
+	// device pixel: the colour under it would be painted over entirely (a
+	// whole window's worth of pixels at every redraw of the panel).
+	CBitmap* bitmap = getBackground ();
+	if (!bitmap || getAlphaValue () != 1.f || context->getGlobalAlpha () != 1.f)
+		return false;
+	const double scale = context->getScaleFactor ();
+	const IPlatformBitmap* image = bitmap->getBestPlatformBitmapForScaleFactor (scale);
+	if (!image || !image->isOpaque () || image->getScaleFactor () != scale)
+		return false;
+	auto whole = [scale] (CCoord c) { return c * scale == std::round (c * scale); };
+	const CPoint& offset = context->getOffset ();
+	return whole (offset.x + size.left) && whole (offset.y + size.top) && bitmap->getWidth () >= size.getWidth () &&
+	       bitmap->getHeight () >= size.getHeight ();
 }
 
 //------------------------------------------------------------------------

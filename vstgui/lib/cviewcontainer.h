@@ -37,6 +37,8 @@ public:
 	void draw (CDrawContext* context) override;
 	void drawRect (CDrawContext* context, const CRect& updateRect) override;
 	virtual void drawBackgroundRect (CDrawContext* context, const CRect& updateRect);
+	/** The background image covers the background colour entirely here. */
+	bool backgroundHidesColour (CDrawContext* context) const;
 	void invalidRect (const CRect& rect) override;
 	CMouseEventResult onMouseDown (CPoint& where, const CButtonState& buttons) override;
 	CMouseEventResult onMouseUp (CPoint& where, const CButtonState& buttons) override;

@@ -15,6 +15,8 @@ public:
 	virtual int32_t getPixelHeight () const = 0;
 	/** 1 for an ordinary image, 2 for a name_2.0x.png one. */
 	virtual double getScaleFactor () const = 0;
+	/** Every pixel fully opaque (known from its format, not looked for). */
+	virtual bool isOpaque () const { return false; }
 };
 
 } // namespace VSTGUI

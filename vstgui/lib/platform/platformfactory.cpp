@@ -114,10 +114,21 @@ bool IPlatformFactory::readResource (const UTF8String& name, std::string& bytes)
 	std::FILE* file = openForReading (resourceBasePath.getString () + name.getString ());
 	if (!file)
 		return false;
+	// Read at once into a string of the file's size: grown piece by piece, a
+	// 230 KB image was copied five times through fresh memory.
 	std::string content;
+	if (std::fseek (file, 0, SEEK_END) == 0)
+	{
+		const long size = std::ftell (file);
+		if (size > 0)
+			content.resize (static_cast<size_t> (size));
+		std::rewind (file);
+	}
+	size_t length = std::fread (&content[0], 1, content.size (), file);
+	content.resize (length);
 	char buffer[16384];
 	size_t count;
-	while ((count = std::fread (buffer, 1, sizeof (buffer), file)) > 0)
+	while ((count = std::fread (buffer, 1, sizeof (buffer), file)) > 0) // one that grew since
 		content.append (buffer, count);
 	const bool failed = std::ferror (file) != 0;
 	std::fclose (file);

@@ -23,10 +23,17 @@ public:
 	    images). */
 	static SharedPointer<CairoBitmap> create (int32_t pixelWidth, int32_t pixelHeight,
 	                                         double scaleFactor = 1.);
+	/** A cleared image surface, as cairo_image_surface_create makes one; a
+	    large one on 2 MB pages where the system has them. For the pixels of
+	    decoded images and of frames. */
+	static cairo_surface_t* createImageSurface (cairo_format_t format, int32_t pixelWidth,
+	                                            int32_t pixelHeight);
 
 	int32_t getPixelWidth () const override;
 	int32_t getPixelHeight () const override;
 	double getScaleFactor () const override { return scaleFactor; }
+	/** Decoded from a PNG file without alpha (RGB24). */
+	bool isOpaque () const override { return cairo_image_surface_get_format (surface) == CAIRO_FORMAT_RGB24; }
 	cairo_surface_t* getSurface () const { return surface; }
 
 private:

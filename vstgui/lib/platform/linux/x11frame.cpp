@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------
 #include "x11frame.h"
 
+#include "../cairo/cairobitmap.h"
 #include "../cairo/cairodrawcontext.h"
 
 #include <cairo-xcb.h>
@@ -727,7 +728,7 @@ void Frame::redraw ()
 	{
 		if (backBuffer)
 			cairo_surface_destroy (backBuffer);
-		backBuffer = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, width, height);
+		backBuffer = CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, width, height);
 		backBufferDrawn = false;
 		dirtyRects.assign (1, size);
 		exposedRects.clear ();
@@ -740,6 +741,7 @@ void Frame::redraw ()
 	if (!rects.empty ())
 	{
 		auto context = owned (new CairoDrawContext (backBuffer, scaleFactor));
+		bool fresh = !backBufferDrawn; // a new back buffer starts transparent
 		for (const auto& dirty : rects)
 		{
 			// Whole device pixels: at a fractional scale an edge pixel would
@@ -751,7 +753,9 @@ void Frame::redraw ()
 			               pixels.bottom / scaleFactor);
 			context->saveGlobalState ();
 			context->setClipRect (r);
-			context->clearRect (r);
+			if (!fresh)
+				context->clearRect (r);
+			fresh = false;
 			callback->platformDrawRect (context, r);
 			context->restoreGlobalState ();
 			copyRects.push_back (pixels);

@@ -4,6 +4,7 @@
 //------------------------------------------------------------------------
 #include "offscreenframe.h"
 
+#include "../cairo/cairobitmap.h"
 #include "../cairo/cairodrawcontext.h"
 
 #include <algorithm>
@@ -31,9 +32,9 @@ void OffscreenFrame::createImage ()
 		cairo_surface_destroy (surface);
 	// cairo makes no image side over 32767 pixels (it gives an error surface,
 	// which draws nothing).
-	surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32,
-	                                      offscreenPixels (size.getWidth (), scaleFactor),
-	                                      offscreenPixels (size.getHeight (), scaleFactor));
+	surface = CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, offscreenPixels (size.getWidth (), scaleFactor),
+	                                           offscreenPixels (size.getHeight (), scaleFactor));
+	surfaceClear = true;
 	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
 }
 
@@ -42,7 +43,11 @@ void OffscreenFrame::draw (const CRect& area)
 {
 	CairoDrawContext context (surface, scaleFactor);
 	context.setClipRect (area);
-	context.clearRect (area);
+	// A new image starts transparent (cairo does not know it of pixels it
+	// did not allocate itself).
+	if (!surfaceClear)
+		context.clearRect (area);
+	surfaceClear = false;
 	callback->platformDrawRect (&context, area);
 }
 

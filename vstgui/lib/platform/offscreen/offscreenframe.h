@@ -33,6 +33,8 @@ private:
 	void draw (const CRect& area) override;
 
 	cairo_surface_t* surface {nullptr};
+
+	bool surfaceClear {false}; // nothing drawn since it was made
 };
 
 } // namespace VSTGUI
