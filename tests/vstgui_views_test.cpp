@@ -939,6 +939,50 @@ TEST (Views, FrameDrawsOnlyWhatWasInvalidated)
 	EXPECT_EQ (editor.pixel (15, 15), kWhiteCColor);
 }
 
+// Draws are counted.
+class CountingView : public CView
+{
+public:
+	using CView::CView;
+	void draw (CDrawContext*) override { ++draws; }
+	int draws {0};
+};
+
+TEST (Views, FarApartChangesAreRedrawnApartAndOverlappingOnesOnce)
+{
+	OffscreenEditor editor;
+	editor.frame->setBackgroundColor (kWhiteCColor);
+	auto* left = new CViewContainer (CRect (10, 10, 30, 30));
+	auto* right = new CViewContainer (CRect (150, 60, 190, 90));
+	auto* between = new CountingView (CRect (60, 20, 120, 80));
+	for (auto* box : {left, right})
+		box->setBackgroundColor (kGreenCColor);
+	editor.frame->addView (left);
+	editor.frame->addView (right);
+	editor.frame->addView (between);
+	editor.offscreen ().drawAll ();
+	between->draws = 0;
+
+	left->setBackgroundColor (kRedCColor);
+	right->setBackgroundColor (kRedCColor);
+	EXPECT_EQ (editor.offscreen ().getDirtyRect (), CRect (10, 10, 190, 90));
+	editor.offscreen ().drawDirty ();
+	EXPECT_EQ (editor.offscreen ().getDrawnRects (),
+	           (std::vector<CRect> {CRect (10, 10, 30, 30), CRect (150, 60, 190, 90)}));
+	EXPECT_EQ (between->draws, 0);
+	EXPECT_EQ (editor.pixel (15, 15), kRedCColor);
+	EXPECT_EQ (editor.pixel (185, 85), kRedCColor);
+
+	// Overlapping so much that the box around them is no larger: one
+	// rectangle, nothing drawn twice; one inside another adds nothing.
+	editor.frame->invalidRect (CRect (60, 20, 100, 80));
+	editor.frame->invalidRect (CRect (80, 20, 120, 80));
+	editor.frame->invalidRect (CRect (90, 30, 100, 40));
+	editor.offscreen ().drawDirty ();
+	EXPECT_EQ (editor.offscreen ().getDrawnRects (), std::vector<CRect> {CRect (60, 20, 120, 80)});
+	EXPECT_EQ (between->draws, 1);
+}
+
 #ifndef _WIN32
 //------------------------------------------------------------------------
 // cairo and fontconfig keep fonts in caches of their own until told to let

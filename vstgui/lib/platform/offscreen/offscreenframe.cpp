@@ -34,7 +34,7 @@ void OffscreenFrame::createImage ()
 	surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32,
 	                                      offscreenPixels (size.getWidth (), scaleFactor),
 	                                      offscreenPixels (size.getHeight (), scaleFactor));
-	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
+	invalidAll ();
 }
 
 //------------------------------------------------------------------------

@@ -28,7 +28,7 @@ void OffscreenFrame::createImage ()
 	bitmap.reset ();
 	imageWidth = offscreenPixels (size.getWidth (), scaleFactor);
 	imageHeight = offscreenPixels (size.getHeight (), scaleFactor);
-	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
+	invalidAll ();
 	if (IWICImagingFactory* wic = getWICFactory ())
 		wic->CreateBitmap (static_cast<UINT> (imageWidth), static_cast<UINT> (imageHeight),
 		                   GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnDemand, bitmap.put ());
