@@ -24,39 +24,6 @@ constexpr GridLine kFrequencyLines[] = {
     {2000., nullptr}, {5000., nullptr}, {10000., "10k"},
 };
 
-// Marks the points of points[first..last] that a polyline needs to stay
-// within tolerance of all of them (Ramer-Douglas-Peucker): a smooth curve
-// keeps a small share of its points, and stroking costs per point.
-void markNeeded (const std::vector<CPoint>& points, size_t first, size_t last, double tolerance,
-                 std::vector<bool>& needed)
-{
-	if (last <= first + 1)
-		return;
-	const CPoint& a = points[first];
-	const CPoint& b = points[last];
-	const double dx = b.x - a.x;
-	const double dy = b.y - a.y;
-	const double length = std::sqrt (dx * dx + dy * dy);
-	double farthest = -1.;
-	size_t at = first;
-	for (size_t i = first + 1; i < last; ++i)
-	{
-		const double distance =
-		    length > 0. ? std::fabs (dy * (points[i].x - a.x) - dx * (points[i].y - a.y)) / length
-		                : std::hypot (points[i].x - a.x, points[i].y - a.y);
-		if (distance > farthest)
-		{
-			farthest = distance;
-			at = i;
-		}
-	}
-	if (farthest <= tolerance)
-		return;
-	needed[at] = true;
-	markNeeded (points, first, at, tolerance, needed);
-	markNeeded (points, at, last, tolerance, needed);
-}
-
 } // namespace
 
 //------------------------------------------------------------------------
@@ -158,6 +125,121 @@ void CFrequencyResponseView::drawGrid (CDrawContext* context, const CRect& plot)
 }
 
 //------------------------------------------------------------------------
+void CFrequencyResponseView::makeCurvePath (int curve, const CRect& plot, double scale)
+{
+	// The curve is the polyline through one point per device pixel across
+	// the plot, thinned to a tenth of a device pixel. Most of it is smooth:
+	// the source is asked at every kCoarseStep-th column first, then in the
+	// middle of two columns asked wherever the straight line between them
+	// could miss the curve by more than kInterpolationTolerance, judged by
+	// the curve's bend at both ends (a line of length h misses a curve of
+	// second derivative y'' by up to h * h / 8 * |y''|), down to
+	// neighbouring columns. The thinning keeps the rest of the tenth.
+	constexpr size_t kCoarseStep = 8;
+	constexpr double kInterpolationTolerance = 0.01; // device pixels
+	constexpr double kThinningTolerance = 0.09;
+
+	const size_t count = static_cast<size_t> (std::ceil (plot.getWidth () * scale)) + 1;
+	if (frequencies.size () != count)
+	{
+		frequencies.resize (count);
+		for (size_t i = 0; i < count; ++i)
+			frequencies[i] = kLowHz * std::pow (kHighHz / kLowHz, static_cast<double> (i) / (count - 1));
+	}
+	// Far enough outside the plot that a clamped line never shows its end.
+	const double floorDb = minDb - 6.;
+	const double ceilingDb = maxDb + 6.;
+	ys.resize (count);
+	asked.assign (count, false);
+	auto ask = [&] (const std::vector<size_t>& which) {
+		askedHz.resize (which.size ());
+		gains.resize (which.size ());
+		for (size_t k = 0; k < which.size (); ++k)
+			askedHz[k] = frequencies[which[k]];
+		source->getGains (curve, askedHz.data (), gains.data (), which.size ());
+		for (size_t k = 0; k < which.size (); ++k)
+		{
+			const double db = gains[k] > 0. ? 20. * std::log10 (gains[k]) : floorDb;
+			ys[which[k]] = yOfDb (std::clamp (std::isfinite (db) ? db : floorDb, floorDb, ceilingDb));
+			asked[which[k]] = true;
+		}
+	};
+	auto previous = [&] (size_t i) {
+		while (!asked[--i]) {}
+		return i;
+	};
+	auto next = [&] (size_t i) {
+		while (!asked[++i]) {}
+		return i;
+	};
+	// The second derivative at an asked column from its asked neighbours
+	// (device pixels per column squared); at the ends, that of the
+	// neighbour.
+	auto bend = [&] (size_t i) {
+		if (i == 0)
+			i = next (0);
+		else if (i == count - 1)
+			i = previous (count - 1);
+		if (i == 0 || i == count - 1)
+			return 0.;
+		const size_t l = previous (i);
+		const size_t r = next (i);
+		const double left = (ys[i] - ys[l]) / static_cast<double> (i - l);
+		const double right = (ys[r] - ys[i]) / static_cast<double> (r - i);
+		return 2. * (right - left) / static_cast<double> (r - l) * scale;
+	};
+
+	middles.clear ();
+	for (size_t i = 0; i < count; i += kCoarseStep)
+		middles.push_back (i);
+	if (middles.back () != count - 1)
+		middles.push_back (count - 1);
+	while (!middles.empty ())
+	{
+		ask (middles);
+		middles.clear ();
+		for (size_t a = 0, b = next (0);; a = b, b = next (b))
+		{
+			const double h = static_cast<double> (b - a);
+			if (b - a > 1 && h * h / 8. * std::max (std::fabs (bend (a)), std::fabs (bend (b))) > kInterpolationTolerance)
+				middles.push_back ((a + b) / 2);
+			if (b == count - 1)
+				break;
+		}
+	}
+
+	points.clear ();
+	for (size_t i = 0; i < count; ++i)
+		if (asked[i])
+			points.emplace_back (plot.left + plot.getWidth () * static_cast<double> (i) / (count - 1), ys[i]);
+	// Thinned: from each corner the line goes on as far as it stays within
+	// the tolerance of every point it passes (fewer corners than halving
+	// does, and stroking costs per corner).
+	const double tolerance = kThinningTolerance / scale;
+	auto reaches = [&] (size_t from, size_t to) {
+		const CPoint& a = points[from];
+		const CPoint& b = points[to];
+		const double dx = b.x - a.x;
+		const double dy = b.y - a.y;
+		const double limit = tolerance * std::sqrt (dx * dx + dy * dy);
+		for (size_t i = from + 1; i < to; ++i)
+			if (std::fabs (dy * (points[i].x - a.x) - dx * (points[i].y - a.y)) > limit)
+				return false;
+		return true;
+	};
+	path.clear ();
+	path.beginSubpath (points.front ());
+	for (size_t from = 0; from + 1 < points.size ();)
+	{
+		size_t to = from + 1;
+		while (to + 1 < points.size () && reaches (from, to + 1))
+			++to;
+		path.addLine (points[to]);
+		from = to;
+	}
+}
+
+//------------------------------------------------------------------------
 void CFrequencyResponseView::draw (CDrawContext* context)
 {
 	const CRect bounds = getViewSize ();
@@ -187,19 +269,7 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 
 	if (source)
 	{
-		// One point per device pixel across the plot.
 		const double scale = std::max (1., context->getScaleFactor ());
-		const size_t count = static_cast<size_t> (std::ceil (plot.getWidth () * scale)) + 1;
-		if (frequencies.size () != count)
-		{
-			frequencies.resize (count);
-			for (size_t i = 0; i < count; ++i)
-				frequencies[i] = kLowHz * std::pow (kHighHz / kLowHz, static_cast<double> (i) / (count - 1));
-		}
-		gains.resize (count);
-		// Far enough outside the plot that a clamped line never shows its end.
-		const double floorDb = minDb - 6.;
-		const double ceilingDb = maxDb + 6.;
 		context->setLineWidth (1.5);
 		if (source->isDimmed ())
 			context->setGlobalAlpha (0.35f);
@@ -207,28 +277,7 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 		// Right first: the left curve stays on top where they meet.
 		for (int curve = curves - 1; curve >= 0; --curve)
 		{
-			source->getGains (curve, frequencies.data (), gains.data (), count);
-			points.resize (count);
-			for (size_t i = 0; i < count; ++i)
-			{
-				const double db = gains[i] > 0. ? 20. * std::log10 (gains[i]) : floorDb;
-				points[i] = CPoint (plot.left + plot.getWidth () * static_cast<double> (i) / (count - 1),
-				                    yOfDb (std::clamp (std::isfinite (db) ? db : floorDb, floorDb, ceilingDb)));
-			}
-			// A tenth of a device pixel off at most.
-			needed.assign (count, false);
-			needed.front () = needed.back () = true;
-			markNeeded (points, 0, count - 1, 0.1 / scale, needed);
-			path.clear ();
-			for (size_t i = 0; i < count; ++i)
-			{
-				if (!needed[i])
-					continue;
-				if (path.isEmpty ())
-					path.beginSubpath (points[i]);
-				else
-					path.addLine (points[i]);
-			}
+			makeCurvePath (curve, plot, scale);
 			context->setFrameColor (curveColor[curve]);
 			context->drawGraphicsPath (path, kDrawStroked);
 		}

@@ -70,6 +70,9 @@ public:
 
 private:
 	void drawGrid (CDrawContext* context, const CRect& plot);
+	/** The curve's polyline into path, for a plot of scale device pixels
+	    per point. */
+	void makeCurvePath (int curve, const CRect& plot, double scale);
 
 	Source* source {nullptr};
 	CColor curveColor[kMaxCurves] {CColor (79, 214, 200), CColor (240, 176, 90)};
@@ -83,10 +86,13 @@ private:
 	double maxDb {18.};
 
 	// Kept between draws: an animating display builds them 30 times a second.
-	std::vector<double> frequencies;
+	std::vector<double> frequencies; // of every device column
+	std::vector<double> ys;
+	std::vector<bool> asked;
+	std::vector<size_t> middles;
+	std::vector<double> askedHz;
 	std::vector<double> gains;
 	std::vector<CPoint> points;
-	std::vector<bool> needed;
 	CGraphicsPath path;
 };
 
