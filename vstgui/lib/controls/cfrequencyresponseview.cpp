@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace VSTGUI {
 
@@ -57,6 +58,7 @@ void CFrequencyResponseView::setFont (CFontRef newFont)
 {
 	if (newFont)
 		font = newFont;
+	++lookVersion;
 }
 
 //------------------------------------------------------------------------
@@ -66,6 +68,7 @@ void CFrequencyResponseView::setDbRange (double low, double high)
 		return;
 	minDb = low;
 	maxDb = high;
+	++lookVersion;
 }
 
 //------------------------------------------------------------------------
@@ -240,25 +243,21 @@ void CFrequencyResponseView::makeCurvePath (int curve, const CRect& plot, double
 }
 
 //------------------------------------------------------------------------
-void CFrequencyResponseView::draw (CDrawContext* context)
+void CFrequencyResponseView::drawBack (CDrawContext* context, const CRect& plot, bool band, double lowHz,
+                                       double highHz)
 {
-	const CRect bounds = getViewSize ();
 	context->setDrawMode (kAntiAliasing);
 	context->setLineWidth (1.);
 	context->setFillColor (backColor);
 	context->setFrameColor (frameColor);
-	context->drawRoundRect (bounds, 4., kDrawFilledAndStroked);
+	context->drawRoundRect (getViewSize (), 4., kDrawFilledAndStroked);
 
-	const CRect plot = getPlotRect ();
 	context->saveGlobalState ();
 	CRect clip;
 	context->getClipRect (clip);
 	clip.bound (plot);
 	context->setClipRect (clip);
-
-	double lowHz = 0.;
-	double highHz = 0.;
-	if (source && source->getBand (lowHz, highHz) && highHz > lowHz)
+	if (band)
 	{
 		context->setFillColor (bandColor);
 		const CCoord left = xOfFrequency (std::max (lowHz, kLowHz / 2.));
@@ -266,9 +265,43 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 		context->drawRect (CRect (left, plot.top, right, plot.bottom), kDrawFilled);
 	}
 	drawGrid (context, plot);
+	context->restoreGlobalState ();
+}
+
+//------------------------------------------------------------------------
+void CFrequencyResponseView::draw (CDrawContext* context)
+{
+	const CRect plot = getPlotRect ();
+	double lowHz = 0.;
+	double highHz = 0.;
+	const bool band = source && source->getBand (lowHz, highHz) && highHz > lowHz;
+	// The frame, the band, the grid and its labels stay while the curves
+	// animate: a picture of them is copied, drawn again when they change.
+	uint64_t key = 14695981039346656037ull;
+	auto mix = [&key] (uint64_t word) {
+		for (int i = 0; i < 8; ++i, word >>= 8)
+			key = (key ^ (word & 0xff)) * 1099511628211ull;
+	};
+	auto bits = [] (double d) {
+		uint64_t word;
+		std::memcpy (&word, &d, sizeof word);
+		return word;
+	};
+	mix (lookVersion);
+	mix (band);
+	mix (bits (band ? lowHz : 0.));
+	mix (bits (band ? highHz : 0.));
+	context->drawLayer (backLayer, key, getViewSize (),
+	                    [&] (CDrawContext* layer) { drawBack (layer, plot, band, lowHz, highHz); });
 
 	if (source)
 	{
+		context->saveGlobalState ();
+		CRect clip;
+		context->getClipRect (clip);
+		clip.bound (plot);
+		context->setClipRect (clip);
+		context->setDrawMode (kAntiAliasing);
 		const double scale = std::max (1., context->getScaleFactor ());
 		context->setLineWidth (1.5);
 		if (source->isDimmed ())
@@ -281,8 +314,8 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 			context->setFrameColor (curveColor[curve]);
 			context->drawGraphicsPath (path, kDrawStroked);
 		}
+		context->restoreGlobalState ();
 	}
-	context->restoreGlobalState ();
 	setDirty (false);
 }
 

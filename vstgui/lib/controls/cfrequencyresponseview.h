@@ -42,17 +42,37 @@ public:
 
 	void setCurveColor (int curve, const CColor& color);
 	const CColor& getCurveColor (int curve) const;
-	void setBandColor (const CColor& color) { bandColor = color; }
+	void setBandColor (const CColor& color)
+	{
+		bandColor = color;
+		++lookVersion;
+	}
 	const CColor& getBandColor () const { return bandColor; }
-	void setGridColor (const CColor& color) { gridColor = color; }
+	void setGridColor (const CColor& color)
+	{
+		gridColor = color;
+		++lookVersion;
+	}
 	const CColor& getGridColor () const { return gridColor; }
-	void setBackColor (const CColor& color) { backColor = color; }
+	void setBackColor (const CColor& color)
+	{
+		backColor = color;
+		++lookVersion;
+	}
 	const CColor& getBackColor () const { return backColor; }
-	void setFrameColor (const CColor& color) { frameColor = color; }
+	void setFrameColor (const CColor& color)
+	{
+		frameColor = color;
+		++lookVersion;
+	}
 	const CColor& getFrameColor () const { return frameColor; }
 	void setFont (CFontRef newFont);
 	CFontRef getFont () const { return font; }
-	void setFontColor (const CColor& color) { fontColor = color; }
+	void setFontColor (const CColor& color)
+	{
+		fontColor = color;
+		++lookVersion;
+	}
 	const CColor& getFontColor () const { return fontColor; }
 	/** The decibels at the bottom and the top of the plot. */
 	void setDbRange (double minDb, double maxDb);
@@ -69,6 +89,8 @@ public:
 	void draw (CDrawContext* context) override;
 
 private:
+	/** What stays while the curves animate: frame, band, grid, labels. */
+	void drawBack (CDrawContext* context, const CRect& plot, bool band, double lowHz, double highHz);
 	void drawGrid (CDrawContext* context, const CRect& plot);
 	/** The curve's polyline into path, for a plot of scale device pixels
 	    per point. */
@@ -84,6 +106,11 @@ private:
 	SharedPointer<CFontDesc> font;
 	double minDb {-36.};
 	double maxDb {18.};
+
+	// Counts the changes of colours, font and range: the picture of the
+	// frame, band and grid is drawn again after one.
+	uint64_t lookVersion {0};
+	SharedPointer<CBaseObject> backLayer;
 
 	// Kept between draws: an animating display builds them 30 times a second.
 	std::vector<double> frequencies; // of every device column

@@ -44,6 +44,19 @@ void roundRectPath (cairo_t* cr, const CRect& r, CCoord radius)
 	cairo_close_path (cr);
 }
 
+// A layer's picture and what it was painted for.
+class CairoLayer : public CBaseObject
+{
+public:
+	CairoLayer (int width, int height) : surface (cairo_image_surface_create (CAIRO_FORMAT_ARGB32, width, height)) {}
+	~CairoLayer () noexcept override { cairo_surface_destroy (surface); }
+
+	cairo_surface_t* surface;
+	uint64_t key {0};
+	double scale {0.};
+	CPoint phase; // where the area starts within its first device pixel
+};
+
 } // namespace
 
 //------------------------------------------------------------------------
@@ -325,6 +338,46 @@ void CairoDrawContext::clearRect (const CRect& rect)
 	cairo_rectangle (cr, rect.left, rect.top, rect.getWidth (), rect.getHeight ());
 	cairo_set_operator (cr, CAIRO_OPERATOR_CLEAR);
 	cairo_fill (cr);
+	cairo_restore (cr);
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::drawLayer (SharedPointer<CBaseObject>& layer, uint64_t key, const CRect& area,
+                                  const std::function<void (CDrawContext*)>& paint)
+{
+	// The area on the device, widened to whole pixels.
+	const double scale = getScaleFactor ();
+	const CPoint& offset = getOffset ();
+	const double left = (area.left + offset.x) * scale, top = (area.top + offset.y) * scale;
+	const double x = std::floor (left), y = std::floor (top);
+	const int width = static_cast<int> (std::ceil ((area.right + offset.x) * scale) - x);
+	const int height = static_cast<int> (std::ceil ((area.bottom + offset.y) * scale) - y);
+	if (width <= 0 || height <= 0)
+		return;
+	const CPoint phase (left - x, top - y);
+	auto* picture = dynamic_cast<CairoLayer*> (layer.get ());
+	if (!picture || picture->key != key || picture->scale != scale || picture->phase != phase ||
+	    cairo_image_surface_get_width (picture->surface) != width ||
+	    cairo_image_surface_get_height (picture->surface) != height)
+	{
+		picture = new CairoLayer (width, height);
+		layer = SharedPointer<CBaseObject> (picture, false);
+		picture->key = key;
+		picture->scale = scale;
+		picture->phase = phase;
+		// The same device pixels as drawn here, moved by whole pixels: the
+		// picture is what drawing directly gives.
+		CairoDrawContext painter (picture->surface, scale);
+		painter.addOffset (CPoint (offset.x - x / scale, offset.y - y / scale));
+		paint (&painter);
+	}
+	cairo_save (cr);
+	cairo_identity_matrix (cr);
+	cairo_set_source_surface (cr, picture->surface, x, y);
+	cairo_pattern_set_filter (cairo_get_source (cr), CAIRO_FILTER_NEAREST);
+	cairo_rectangle (cr, x, y, width, height);
+	cairo_clip (cr);
+	cairo_paint_with_alpha (cr, getGlobalAlpha ());
 	cairo_restore (cr);
 }
 
