@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace VSTGUI {
 
@@ -42,6 +43,83 @@ void roundRectPath (cairo_t* cr, const CRect& r, CCoord radius)
 	cairo_arc (cr, r.left + radius, r.bottom - radius, radius, kPi / 2., kPi);
 	cairo_arc (cr, r.left + radius, r.top + radius, radius, kPi, 3. * kPi / 2.);
 	cairo_close_path (cr);
+}
+
+// Adds the outline of an open polyline stroked with bevel joins and butt
+// caps, as one closed contour to fill by the nonzero rule: cairo fills it in
+// well under the time its stroker takes for the same shape with many
+// corners. Along each side the offset lines of two segments meet where the
+// line turns towards that side (or, where the segments are too short for
+// that, the contour passes through the corner, as a stroker's does); the
+// other side is bevelled. False, and nothing added, for fewer than two
+// distinct points or a line that turns straight back.
+bool addStrokeOutline (cairo_t* cr, const std::vector<CPoint>& input, double half)
+{
+	std::vector<CPoint> p;
+	p.reserve (input.size ());
+	for (const CPoint& point : input)
+		if (p.empty () || point != p.back ())
+			p.push_back (point);
+	const size_t n = p.size ();
+	if (n < 2)
+		return false;
+	std::vector<CPoint> dir (n - 1);
+	std::vector<double> length (n - 1);
+	for (size_t i = 0; i + 1 < n; ++i)
+	{
+		const double dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y;
+		length[i] = std::sqrt (dx * dx + dy * dy);
+		dir[i] = CPoint (dx / length[i], dy / length[i]);
+	}
+	for (size_t i = 1; i + 1 < n; ++i)
+		if (dir[i - 1].x * dir[i].y - dir[i - 1].y * dir[i].x == 0. &&
+		    dir[i - 1].x * dir[i].x + dir[i - 1].y * dir[i].y < 0.)
+			return false;
+	// Point at corner v offset to side s along the normal of segment seg.
+	auto offset = [&] (size_t v, size_t seg, double s) {
+		return CPoint (p[v].x - dir[seg].y * half * s, p[v].y + dir[seg].x * half * s);
+	};
+	for (const double side : {1., -1.})
+	{
+		const bool forward = side > 0.;
+		const CPoint start = forward ? offset (0, 0, side) : offset (n - 1, n - 2, side);
+		if (forward)
+			cairo_move_to (cr, start.x, start.y);
+		else
+			cairo_line_to (cr, start.x, start.y);
+		for (size_t k = 1; k + 1 < n; ++k)
+		{
+			const size_t v = forward ? k : n - 1 - k;
+			const CPoint a = offset (v, v - 1, side); // end of the segment before v
+			const CPoint b = offset (v, v, side);     // start of the segment after v
+			const CPoint& first = forward ? a : b;
+			const CPoint& second = forward ? b : a;
+			const double cross = dir[v - 1].x * dir[v].y - dir[v - 1].y * dir[v].x;
+			if (cross * side <= 0.)
+			{
+				// The side the line turns away from: bevelled.
+				cairo_line_to (cr, first.x, first.y);
+				if (second != first)
+					cairo_line_to (cr, second.x, second.y);
+				continue;
+			}
+			// The offset lines meet half * tan (turn / 2) before the corner.
+			const double dot = dir[v - 1].x * dir[v].x + dir[v - 1].y * dir[v].y;
+			const double back = half * std::fabs (cross) / (1. + dot);
+			if (back <= length[v - 1] && back <= length[v])
+				cairo_line_to (cr, a.x - dir[v - 1].x * back, a.y - dir[v - 1].y * back);
+			else
+			{
+				cairo_line_to (cr, first.x, first.y);
+				cairo_line_to (cr, p[v].x, p[v].y);
+				cairo_line_to (cr, second.x, second.y);
+			}
+		}
+		const CPoint end = forward ? offset (n - 1, n - 2, side) : offset (0, 0, side);
+		cairo_line_to (cr, end.x, end.y);
+	}
+	cairo_close_path (cr);
+	return true;
 }
 
 // A layer's picture and what it was painted for.
@@ -233,6 +311,25 @@ void CairoDrawContext::drawGraphicsPath (const CGraphicsPath& path, CDrawStyle s
 {
 	applyLineAndMode ();
 	cairo_new_path (cr);
+	if (style == kDrawStroked)
+	{
+		// Open subpaths filled as their outlines, if all of them can be.
+		bool outlined = true;
+		for (const CGraphicsPath::Subpath& subpath : path.getSubpaths ())
+			if (subpath.closed || (!subpath.points.empty () && !addStrokeOutline (cr, subpath.points, getLineWidth () / 2.)))
+			{
+				outlined = false;
+				break;
+			}
+		if (outlined)
+		{
+			cairo_set_fill_rule (cr, CAIRO_FILL_RULE_WINDING);
+			setSourceColor (getFrameColor ());
+			cairo_fill (cr);
+			return;
+		}
+		cairo_new_path (cr);
+	}
 	for (const CGraphicsPath::Subpath& subpath : path.getSubpaths ())
 	{
 		if (subpath.points.empty ())
