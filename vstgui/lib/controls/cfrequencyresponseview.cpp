@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace VSTGUI {
 
@@ -153,7 +154,6 @@ void CFrequencyResponseView::makeCurvePath (int curve, const CRect& plot, double
 	const double floorDb = minDb - 6.;
 	const double ceilingDb = maxDb + 6.;
 	ys.resize (count);
-	asked.assign (count, false);
 	auto ask = [&] (const std::vector<size_t>& which) {
 		askedHz.resize (which.size ());
 		gains.resize (which.size ());
@@ -164,79 +164,79 @@ void CFrequencyResponseView::makeCurvePath (int curve, const CRect& plot, double
 		{
 			const double db = gains[k] > 0. ? 20. * std::log10 (gains[k]) : floorDb;
 			ys[which[k]] = yOfDb (std::clamp (std::isfinite (db) ? db : floorDb, floorDb, ceilingDb));
-			asked[which[k]] = true;
 		}
-	};
-	auto previous = [&] (size_t i) {
-		while (!asked[--i]) {}
-		return i;
-	};
-	auto next = [&] (size_t i) {
-		while (!asked[++i]) {}
-		return i;
-	};
-	// The second derivative at an asked column from its asked neighbours
-	// (device pixels per column squared); at the ends, that of the
-	// neighbour.
-	auto bend = [&] (size_t i) {
-		if (i == 0)
-			i = next (0);
-		else if (i == count - 1)
-			i = previous (count - 1);
-		if (i == 0 || i == count - 1)
-			return 0.;
-		const size_t l = previous (i);
-		const size_t r = next (i);
-		const double left = (ys[i] - ys[l]) / static_cast<double> (i - l);
-		const double right = (ys[r] - ys[i]) / static_cast<double> (r - i);
-		return 2. * (right - left) / static_cast<double> (r - l) * scale;
 	};
 
-	middles.clear ();
+	// The columns asked, in order.
+	asked.clear ();
 	for (size_t i = 0; i < count; i += kCoarseStep)
-		middles.push_back (i);
-	if (middles.back () != count - 1)
-		middles.push_back (count - 1);
-	while (!middles.empty ())
+		asked.push_back (i);
+	if (asked.back () != count - 1)
+		asked.push_back (count - 1);
+	ask (asked);
+	while (asked.size () > 2)
 	{
-		ask (middles);
-		middles.clear ();
-		for (size_t a = 0, b = next (0);; a = b, b = next (b))
+		// The second derivative at each column asked, from its neighbours
+		// (device pixels per column squared); at the ends, that of the
+		// neighbour.
+		const size_t n = asked.size ();
+		bends.resize (n);
+		for (size_t k = 1; k + 1 < n; ++k)
 		{
-			const double h = static_cast<double> (b - a);
-			if (b - a > 1 && h * h / 8. * std::max (std::fabs (bend (a)), std::fabs (bend (b))) > kInterpolationTolerance)
-				middles.push_back ((a + b) / 2);
-			if (b == count - 1)
-				break;
+			const size_t l = asked[k - 1], i = asked[k], r = asked[k + 1];
+			const double left = (ys[i] - ys[l]) / static_cast<double> (i - l);
+			const double right = (ys[r] - ys[i]) / static_cast<double> (r - i);
+			bends[k] = std::fabs (2. * (right - left) / static_cast<double> (r - l) * scale);
 		}
+		bends.front () = bends[1];
+		bends.back () = bends[n - 2];
+		middles.clear ();
+		for (size_t k = 0; k + 1 < n; ++k)
+		{
+			const size_t a = asked[k], b = asked[k + 1];
+			const double h = static_cast<double> (b - a);
+			if (b - a > 1 && h * h / 8. * std::max (bends[k], bends[k + 1]) > kInterpolationTolerance)
+				middles.push_back ((a + b) / 2);
+		}
+		if (middles.empty ())
+			break;
+		ask (middles);
+		merged.resize (n + middles.size ());
+		std::merge (asked.begin (), asked.end (), middles.begin (), middles.end (), merged.begin ());
+		asked.swap (merged);
 	}
 
-	points.clear ();
-	for (size_t i = 0; i < count; ++i)
-		if (asked[i])
-			points.emplace_back (plot.left + plot.getWidth () * static_cast<double> (i) / (count - 1), ys[i]);
+	points.resize (asked.size ());
+	for (size_t k = 0; k < asked.size (); ++k)
+		points[k] = CPoint (plot.left + plot.getWidth () * static_cast<double> (asked[k]) / (count - 1), ys[asked[k]]);
 	// Thinned: from each corner the line goes on as far as it stays within
 	// the tolerance of every point it passes (fewer corners than halving
-	// does, and stroking costs per corner).
+	// does, and stroking costs per corner). Each point passed leaves a range
+	// of slopes for the line, those passing within the tolerance of it.
 	const double tolerance = kThinningTolerance / scale;
-	auto reaches = [&] (size_t from, size_t to) {
-		const CPoint& a = points[from];
-		const CPoint& b = points[to];
-		const double dx = b.x - a.x;
-		const double dy = b.y - a.y;
-		const double limit = tolerance * std::sqrt (dx * dx + dy * dy);
-		for (size_t i = from + 1; i < to; ++i)
-			if (std::fabs (dy * (points[i].x - a.x) - dx * (points[i].y - a.y)) > limit)
-				return false;
-		return true;
-	};
 	path.clear ();
 	path.beginSubpath (points.front ());
 	for (size_t from = 0; from + 1 < points.size ();)
 	{
+		const CPoint& a = points[from];
+		double low = -std::numeric_limits<double>::infinity ();
+		double high = std::numeric_limits<double>::infinity ();
 		size_t to = from + 1;
-		while (to + 1 < points.size () && reaches (from, to + 1))
-			++to;
+		for (size_t i = from + 1; i < points.size () && low <= high; ++i)
+		{
+			const double dx = points[i].x - a.x;
+			const double dy = points[i].y - a.y;
+			const double slope = dy / dx;
+			if (slope >= low && slope <= high)
+				to = i;
+			// (slope * dx - dy)^2 <= tolerance^2 * (1 + slope^2), between its roots.
+			const double a2 = dx * dx - tolerance * tolerance;
+			if (a2 <= 0.)
+				continue;
+			const double root = tolerance * std::sqrt (dx * dx + dy * dy - tolerance * tolerance);
+			low = std::max (low, (dx * dy - root) / a2);
+			high = std::min (high, (dx * dy + root) / a2);
+		}
 		path.addLine (points[to]);
 		from = to;
 	}

@@ -115,8 +115,10 @@ private:
 	// Kept between draws: an animating display builds them 30 times a second.
 	std::vector<double> frequencies; // of every device column
 	std::vector<double> ys;
-	std::vector<bool> asked;
+	std::vector<size_t> asked; // columns
 	std::vector<size_t> middles;
+	std::vector<size_t> merged;
+	std::vector<double> bends;
 	std::vector<double> askedHz;
 	std::vector<double> gains;
 	std::vector<CPoint> points;
