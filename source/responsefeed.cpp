@@ -128,7 +128,7 @@ void PhaserResponseFeed::parameterChanged ()
 void PhaserResponseFeed::redraw ()
 {
 	for (auto* view : views)
-		view->invalid ();
+		view->invalidCurves ();
 }
 
 //------------------------------------------------------------------------

@@ -138,7 +138,7 @@ TEST (ResponseDisplayTest, AnimatesWhileTheEngineRunsAndRestsWhenItStops)
 		ASSERT_TRUE (t.feed);
 		ASSERT_TRUE (t.display);
 		EXPECT_EQ (t.display->getSource (), t.feed);
-		const VSTGUI::CRect rect = t.display->getViewSize ();
+		const VSTGUI::CRect rect = t.display->getPlotRect ();
 
 		// Open and active, nothing processed: it asks, then looks now and then.
 		EXPECT_EQ (t.feed->timerInterval (), PhaserResponseFeed::kFrameInterval);
@@ -147,13 +147,15 @@ TEST (ResponseDisplayTest, AnimatesWhileTheEngineRunsAndRestsWhenItStops)
 		EXPECT_EQ (t.feed->timerInterval (), PhaserResponseFeed::kProbeInterval);
 
 		// The engine runs: every frame shows where the sweep is now, and
-		// redraws the display's rectangle and nothing else.
+		// redraws the display's plot and nothing else, the rounded corners
+		// (what lies below shows there) apart from the rest.
 		t.play (0.5, {{kRateId, 1.}, {kFeedbackId, 0.8}});
 		t.editor->image ()->drawDirty ();
 		fireUITimers ();
 		EXPECT_TRUE (t.feed->isLive ());
 		EXPECT_EQ (t.feed->timerInterval (), PhaserResponseFeed::kFrameInterval);
 		EXPECT_EQ (t.editor->image ()->getDirtyRect (), rect);
+		EXPECT_EQ (t.editor->image ()->getDirtyRects ().size (), 3u);
 		const PhaserResponseState first = t.feed->currentState ();
 		EXPECT_EQ (first.sampleRate, 48000.);
 		EXPECT_EQ (first.feedbackGain, 0.8 * 0.75);
@@ -320,6 +322,7 @@ TEST (ResponseDisplayTest, CurvesStayWithinATenthOfADevicePixelOfTheResponseAtEv
 			state.wetShare = pick (PhaserMap::kMaxWetShare);
 			state.levelGain = PhaserMap::levelGain (unit (random));
 
+			display.invalid ();
 			PathRecorder recorder (scale);
 			display.draw (&recorder);
 			ASSERT_EQ (recorder.paths.size (), 2u);

@@ -948,6 +948,63 @@ public:
 	int draws {0};
 };
 
+// Opaque over its inside, drawing nothing itself.
+class HidingView : public CountingView
+{
+public:
+	using CountingView::CountingView;
+	bool hidesBelow (const CRect& area) const override
+	{
+		CRect inside (getViewSize ());
+		inside.inset (5, 5);
+		return area.left >= inside.left && area.top >= inside.top && area.right <= inside.right &&
+		       area.bottom <= inside.bottom;
+	}
+};
+
+TEST (Views, WhatAViewHidesBelowItIsNotDrawn)
+{
+	OffscreenEditor editor;
+	editor.frame->setBackgroundColor (kWhiteCColor);
+	auto* box = new CViewContainer (CRect (10, 10, 110, 90));
+	box->setBackgroundColor (kGreenCColor);
+	auto* below = new CountingView (CRect (0, 0, 100, 80));
+	auto* hiding = new HidingView (CRect (20, 20, 80, 60));
+	auto* above = new CountingView (CRect (0, 0, 100, 80));
+	box->addView (below);
+	box->addView (hiding);
+	box->addView (above);
+	editor.frame->addView (box);
+	editor.offscreen ().drawAll ();
+	EXPECT_EQ (editor.pixel (50, 50), kGreenCColor);
+	below->draws = hiding->draws = above->draws = 0;
+
+	// Inside: neither the frame's nor the box's background, nor the view
+	// below; the hiding view and the one above it are drawn.
+	editor.frame->invalidRect (CRect (40, 40, 60, 60));
+	editor.offscreen ().drawDirty ();
+	EXPECT_EQ (editor.pixel (50, 50), CColor (0, 0, 0, 0));
+	EXPECT_EQ (below->draws, 0);
+	EXPECT_EQ (hiding->draws, 1);
+	EXPECT_EQ (above->draws, 1);
+
+	// Across its edge: everything.
+	editor.frame->invalidRect (CRect (30, 30, 50, 50));
+	editor.offscreen ().drawDirty ();
+	EXPECT_EQ (editor.pixel (40, 40), kGreenCColor);
+	EXPECT_EQ (below->draws, 1);
+
+	// Half transparent or hidden, it hides nothing.
+	for (bool halfTransparent : {true, false})
+	{
+		hiding->setAlphaValue (halfTransparent ? 0.5f : 1.f);
+		hiding->setVisible (halfTransparent);
+		editor.frame->invalidRect (CRect (40, 40, 60, 60));
+		editor.offscreen ().drawDirty ();
+		EXPECT_EQ (editor.pixel (50, 50), kGreenCColor);
+	}
+}
+
 TEST (Views, FarApartChangesAreRedrawnApartAndOverlappingOnesOnce)
 {
 	OffscreenEditor editor;

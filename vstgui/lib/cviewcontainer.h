@@ -36,6 +36,8 @@ public:
 	//--- CView ---
 	void draw (CDrawContext* context) override;
 	void drawRect (CDrawContext* context, const CRect& updateRect) override;
+	/** When one of the children hides it. */
+	bool hidesBelow (const CRect& area) const override;
 	virtual void drawBackgroundRect (CDrawContext* context, const CRect& updateRect);
 	void invalidRect (const CRect& rect) override;
 	CMouseEventResult onMouseDown (CPoint& where, const CButtonState& buttons) override;

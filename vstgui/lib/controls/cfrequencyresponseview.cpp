@@ -14,6 +14,7 @@ namespace VSTGUI {
 namespace {
 
 constexpr CCoord kInset = 1.;      // inside the frame
+constexpr CCoord kCornerRadius = 4.;
 constexpr CCoord kLabelHeight = 12.;
 
 struct GridLine
@@ -39,6 +40,43 @@ void CFrequencyResponseView::setSource (Source* newSource)
 {
 	source = newSource;
 	invalid ();
+}
+
+//------------------------------------------------------------------------
+void CFrequencyResponseView::invalid ()
+{
+	curvesValid = false;
+	CView::invalid ();
+}
+
+//------------------------------------------------------------------------
+void CFrequencyResponseView::invalidCurves ()
+{
+	curvesValid = false;
+	const CRect bounds = getViewSize ();
+	const CRect plot = getPlotRect ();
+	if (bounds.getWidth () < 2. * kCornerRadius + 2. * kInset)
+	{
+		invalid ();
+		return;
+	}
+	// Apart from the rounded corners, which show what lies below.
+	invalidRect (CRect (bounds.left + kCornerRadius, plot.top, bounds.right - kCornerRadius, plot.bottom));
+	invalidRect (CRect (plot.left, plot.top, bounds.left + kCornerRadius, plot.bottom));
+	invalidRect (CRect (bounds.right - kCornerRadius, plot.top, plot.right, plot.bottom));
+}
+
+//------------------------------------------------------------------------
+bool CFrequencyResponseView::hidesBelow (const CRect& area) const
+{
+	if (backColor.alpha != 255)
+		return false;
+	const CRect bounds = getViewSize ();
+	const CRect plot = getPlotRect ();
+	if (area.left < plot.left || area.top < plot.top || area.right > plot.right || area.bottom > plot.bottom)
+		return false;
+	return (area.left >= bounds.left + kCornerRadius && area.right <= bounds.right - kCornerRadius) ||
+	       (area.top >= bounds.top + kCornerRadius && area.bottom <= bounds.bottom - kCornerRadius);
 }
 
 //------------------------------------------------------------------------
@@ -70,6 +108,7 @@ void CFrequencyResponseView::setDbRange (double low, double high)
 	minDb = low;
 	maxDb = high;
 	++lookVersion;
+	curvesValid = false;
 }
 
 //------------------------------------------------------------------------
@@ -250,7 +289,7 @@ void CFrequencyResponseView::drawBack (CDrawContext* context, const CRect& plot,
 	context->setLineWidth (1.);
 	context->setFillColor (backColor);
 	context->setFrameColor (frameColor);
-	context->drawRoundRect (getViewSize (), 4., kDrawFilledAndStroked);
+	context->drawRoundRect (getViewSize (), kCornerRadius, kDrawFilledAndStroked);
 
 	context->saveGlobalState ();
 	CRect clip;
@@ -296,23 +335,35 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 
 	if (source)
 	{
+		// The curves' paths are kept for the other rectangles of the same
+		// redraw, made again after an invalidation.
+		const double scale = std::max (1., context->getScaleFactor ());
+		if (!curvesValid || curvesScale != scale || curvesPlot != plot)
+		{
+			curveCount = std::min (source->getNumCurves (), kMaxCurves);
+			for (int curve = 0; curve < curveCount; ++curve)
+			{
+				makeCurvePath (curve, plot, scale);
+				curvePaths[curve] = path;
+			}
+			curvesValid = true;
+			curvesScale = scale;
+			curvesPlot = plot;
+		}
 		context->saveGlobalState ();
 		CRect clip;
 		context->getClipRect (clip);
 		clip.bound (plot);
 		context->setClipRect (clip);
 		context->setDrawMode (kAntiAliasing);
-		const double scale = std::max (1., context->getScaleFactor ());
 		context->setLineWidth (1.5);
 		if (source->isDimmed ())
 			context->setGlobalAlpha (0.35f);
-		const int curves = std::min (source->getNumCurves (), kMaxCurves);
 		// Right first: the left curve stays on top where they meet.
-		for (int curve = curves - 1; curve >= 0; --curve)
+		for (int curve = curveCount - 1; curve >= 0; --curve)
 		{
-			makeCurvePath (curve, plot, scale);
 			context->setFrameColor (curveColor[curve]);
-			context->drawGraphicsPath (path, kDrawStroked);
+			context->drawGraphicsPath (curvePaths[curve], kDrawStroked);
 		}
 		context->restoreGlobalState ();
 	}

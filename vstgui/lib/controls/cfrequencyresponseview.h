@@ -16,7 +16,8 @@ namespace VSTGUI {
 class CFrequencyResponseView : public CView
 {
 public:
-	/** What the view draws; asked during every draw. */
+	/** What the view draws; asked when the view draws after an
+	    invalidation. */
 	class Source
 	{
 	public:
@@ -87,6 +88,13 @@ public:
 	CCoord yOfDb (double db) const;
 
 	void draw (CDrawContext* context) override;
+	void invalid () override;
+	/** What the source says changed (curves, band, dimming): the plot is
+	    redrawn, apart from the rounded corners. */
+	void invalidCurves ();
+	/** Opaque inside the plot but for the rounded corners, with an opaque
+	    back colour. */
+	bool hidesBelow (const CRect& area) const override;
 
 private:
 	/** What stays while the curves animate: frame, band, grid, labels. */
@@ -123,6 +131,11 @@ private:
 	std::vector<double> gains;
 	std::vector<CPoint> points;
 	CGraphicsPath path;
+	CGraphicsPath curvePaths[kMaxCurves];
+	int curveCount {0};
+	bool curvesValid {false};
+	double curvesScale {0.};
+	CRect curvesPlot;
 };
 
 } // namespace VSTGUI

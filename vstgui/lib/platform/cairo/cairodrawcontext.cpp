@@ -313,14 +313,41 @@ void CairoDrawContext::drawGraphicsPath (const CGraphicsPath& path, CDrawStyle s
 	cairo_new_path (cr);
 	if (style == kDrawStroked)
 	{
-		// Open subpaths filled as their outlines, if all of them can be.
+		// Open subpaths filled as their outlines, if all of them can be;
+		// the runs of segments that reach into the clip only (their ends
+		// and joins outside it lie farther than half the width beyond).
+		const double half = getLineWidth () / 2.;
+		double x1, y1, x2, y2;
+		cairo_clip_extents (cr, &x1, &y1, &x2, &y2);
+		const double margin = half + 1. / getScaleFactor ();
+		const CRect reach (x1 - margin, y1 - margin, x2 + margin, y2 + margin);
+		auto touches = [&reach] (const CPoint& a, const CPoint& b) {
+			return std::max (a.x, b.x) >= reach.left && std::min (a.x, b.x) <= reach.right &&
+			       std::max (a.y, b.y) >= reach.top && std::min (a.y, b.y) <= reach.bottom;
+		};
 		bool outlined = true;
+		std::vector<CPoint> run;
 		for (const CGraphicsPath::Subpath& subpath : path.getSubpaths ())
-			if (subpath.closed || (!subpath.points.empty () && !addStrokeOutline (cr, subpath.points, getLineWidth () / 2.)))
+		{
+			if (subpath.closed)
 			{
 				outlined = false;
 				break;
 			}
+			const auto& points = subpath.points;
+			for (size_t i = 0; i + 1 < points.size () && outlined; ++i)
+			{
+				if (!touches (points[i], points[i + 1]))
+					continue;
+				run.assign (1, points[i]);
+				while (i + 1 < points.size () && touches (points[i], points[i + 1]))
+					run.push_back (points[++i]);
+				if (!addStrokeOutline (cr, run, half))
+					outlined = false;
+			}
+			if (!outlined)
+				break;
+		}
 		if (outlined)
 		{
 			cairo_set_fill_rule (cr, CAIRO_FILL_RULE_WINDING);
