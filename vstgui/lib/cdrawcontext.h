@@ -91,13 +91,16 @@ public:
 	    pixels kept in layer, for the parts of a view that stay while others
 	    animate: painted again only when key, the scale, or the area's size
 	    or its place within a device pixel changed, copied otherwise (with
-	    the global alpha). A backend without such pictures paints each time. */
+	    the global alpha). replace: the picture is opaque inside the clip,
+	    and may replace the pixels there instead of being blended over them.
+	    A backend without such pictures paints each time. */
 	virtual void drawLayer (SharedPointer<CBaseObject>& layer, uint64_t key, const CRect& area,
-	                        const std::function<void (CDrawContext*)>& paint)
+	                        const std::function<void (CDrawContext*)>& paint, bool replace = false)
 	{
 		(void)layer;
 		(void)key;
 		(void)area;
+		(void)replace;
 		paint (this);
 	}
 

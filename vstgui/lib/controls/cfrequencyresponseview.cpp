@@ -168,7 +168,7 @@ void CFrequencyResponseView::drawGrid (CDrawContext* context, const CRect& plot)
 }
 
 //------------------------------------------------------------------------
-void CFrequencyResponseView::makeCurvePath (int curve, const CRect& plot, double scale)
+void CFrequencyResponseView::makeCurvePath (int curve, const CRect& plot, double scale, CGraphicsPath& path)
 {
 	// The curve is the polyline through one point per device pixel across
 	// the plot, thinned to a tenth of a device pixel. Most of it is smooth:
@@ -330,8 +330,12 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 	mix (band);
 	mix (bits (band ? lowHz : 0.));
 	mix (bits (band ? highHz : 0.));
+	// Where the view hides what lies below, the picture replaces it.
+	CRect clip;
+	context->getClipRect (clip);
 	context->drawLayer (backLayer, key, getViewSize (),
-	                    [&] (CDrawContext* layer) { drawBack (layer, plot, band, lowHz, highHz); });
+	                    [&] (CDrawContext* layer) { drawBack (layer, plot, band, lowHz, highHz); },
+	                    hidesBelow (clip));
 
 	if (source)
 	{
@@ -343,16 +347,13 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 			curveCount = std::min (source->getNumCurves (), kMaxCurves);
 			for (int curve = 0; curve < curveCount; ++curve)
 			{
-				makeCurvePath (curve, plot, scale);
-				curvePaths[curve] = path;
+				makeCurvePath (curve, plot, scale, curvePaths[curve]);
 			}
 			curvesValid = true;
 			curvesScale = scale;
 			curvesPlot = plot;
 		}
 		context->saveGlobalState ();
-		CRect clip;
-		context->getClipRect (clip);
 		clip.bound (plot);
 		context->setClipRect (clip);
 		context->setDrawMode (kAntiAliasing);

@@ -102,7 +102,7 @@ private:
 	void drawGrid (CDrawContext* context, const CRect& plot);
 	/** The curve's polyline into path, for a plot of scale device pixels
 	    per point. */
-	void makeCurvePath (int curve, const CRect& plot, double scale);
+	void makeCurvePath (int curve, const CRect& plot, double scale, CGraphicsPath& path);
 
 	Source* source {nullptr};
 	CColor curveColor[kMaxCurves] {CColor (79, 214, 200), CColor (240, 176, 90)};
@@ -130,7 +130,6 @@ private:
 	std::vector<double> askedHz;
 	std::vector<double> gains;
 	std::vector<CPoint> points;
-	CGraphicsPath path;
 	CGraphicsPath curvePaths[kMaxCurves];
 	int curveCount {0};
 	bool curvesValid {false};

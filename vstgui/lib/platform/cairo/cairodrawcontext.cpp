@@ -55,16 +55,19 @@ void roundRectPath (cairo_t* cr, const CRect& r, CCoord radius)
 // distinct points or a line that turns straight back.
 bool addStrokeOutline (cairo_t* cr, const std::vector<CPoint>& input, double half)
 {
-	std::vector<CPoint> p;
-	p.reserve (input.size ());
+	// Kept from call to call: a display strokes its curves 30 times a second.
+	static thread_local std::vector<CPoint> p;
+	static thread_local std::vector<CPoint> dir;
+	static thread_local std::vector<double> length;
+	p.clear ();
 	for (const CPoint& point : input)
 		if (p.empty () || point != p.back ())
 			p.push_back (point);
 	const size_t n = p.size ();
 	if (n < 2)
 		return false;
-	std::vector<CPoint> dir (n - 1);
-	std::vector<double> length (n - 1);
+	dir.resize (n - 1);
+	length.resize (n - 1);
 	for (size_t i = 0; i + 1 < n; ++i)
 	{
 		const double dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y;
@@ -326,7 +329,7 @@ void CairoDrawContext::drawGraphicsPath (const CGraphicsPath& path, CDrawStyle s
 			       std::max (a.y, b.y) >= reach.top && std::min (a.y, b.y) <= reach.bottom;
 		};
 		bool outlined = true;
-		std::vector<CPoint> run;
+		static thread_local std::vector<CPoint> run;
 		for (const CGraphicsPath::Subpath& subpath : path.getSubpaths ())
 		{
 			if (subpath.closed)
@@ -467,7 +470,7 @@ void CairoDrawContext::clearRect (const CRect& rect)
 
 //------------------------------------------------------------------------
 void CairoDrawContext::drawLayer (SharedPointer<CBaseObject>& layer, uint64_t key, const CRect& area,
-                                  const std::function<void (CDrawContext*)>& paint)
+                                  const std::function<void (CDrawContext*)>& paint, bool replace)
 {
 	// The area on the device, widened to whole pixels.
 	const double scale = getScaleFactor ();
@@ -501,6 +504,9 @@ void CairoDrawContext::drawLayer (SharedPointer<CBaseObject>& layer, uint64_t ke
 	cairo_pattern_set_filter (cairo_get_source (cr), CAIRO_FILTER_NEAREST);
 	cairo_rectangle (cr, x, y, width, height);
 	cairo_clip (cr);
+	// Copied, not blended, where nothing below shows.
+	if (replace && getGlobalAlpha () >= 1.f)
+		cairo_set_operator (cr, CAIRO_OPERATOR_SOURCE);
 	cairo_paint_with_alpha (cr, getGlobalAlpha ());
 	cairo_restore (cr);
 }
