@@ -962,11 +962,24 @@ public:
 	}
 };
 
+// Its background's draws are counted.
+class CountingBox : public CViewContainer
+{
+public:
+	using CViewContainer::CViewContainer;
+	void drawBackgroundRect (CDrawContext* context, const CRect& area) override
+	{
+		++backgrounds;
+		CViewContainer::drawBackgroundRect (context, area);
+	}
+	int backgrounds {0};
+};
+
 TEST (Views, WhatAViewHidesBelowItIsNotDrawn)
 {
 	OffscreenEditor editor;
 	editor.frame->setBackgroundColor (kWhiteCColor);
-	auto* box = new CViewContainer (CRect (10, 10, 110, 90));
+	auto* box = new CountingBox (CRect (10, 10, 110, 90));
 	box->setBackgroundColor (kGreenCColor);
 	auto* below = new CountingView (CRect (0, 0, 100, 80));
 	auto* hiding = new HidingView (CRect (20, 20, 80, 60));
@@ -976,14 +989,14 @@ TEST (Views, WhatAViewHidesBelowItIsNotDrawn)
 	box->addView (above);
 	editor.frame->addView (box);
 	editor.offscreen ().drawAll ();
-	EXPECT_EQ (editor.pixel (50, 50), kGreenCColor);
-	below->draws = hiding->draws = above->draws = 0;
+	box->backgrounds = below->draws = hiding->draws = above->draws = 0;
 
-	// Inside: neither the frame's nor the box's background, nor the view
-	// below; the hiding view and the one above it are drawn.
+	// Inside: the window not cleared, neither background drawn, nor the
+	// view below; the hiding view and the one above it are.
 	editor.frame->invalidRect (CRect (40, 40, 60, 60));
 	editor.offscreen ().drawDirty ();
-	EXPECT_EQ (editor.pixel (50, 50), CColor (0, 0, 0, 0));
+	EXPECT_EQ (editor.pixel (50, 50), kGreenCColor);
+	EXPECT_EQ (box->backgrounds, 0);
 	EXPECT_EQ (below->draws, 0);
 	EXPECT_EQ (hiding->draws, 1);
 	EXPECT_EQ (above->draws, 1);
@@ -991,7 +1004,7 @@ TEST (Views, WhatAViewHidesBelowItIsNotDrawn)
 	// Across its edge: everything.
 	editor.frame->invalidRect (CRect (30, 30, 50, 50));
 	editor.offscreen ().drawDirty ();
-	EXPECT_EQ (editor.pixel (40, 40), kGreenCColor);
+	EXPECT_EQ (box->backgrounds, 1);
 	EXPECT_EQ (below->draws, 1);
 
 	// Half transparent or hidden, it hides nothing.
@@ -1001,8 +1014,9 @@ TEST (Views, WhatAViewHidesBelowItIsNotDrawn)
 		hiding->setVisible (halfTransparent);
 		editor.frame->invalidRect (CRect (40, 40, 60, 60));
 		editor.offscreen ().drawDirty ();
-		EXPECT_EQ (editor.pixel (50, 50), kGreenCColor);
 	}
+	EXPECT_EQ (box->backgrounds, 3);
+	EXPECT_EQ (below->draws, 3);
 }
 
 TEST (Views, FarApartChangesAreRedrawnApartAndOverlappingOnesOnce)

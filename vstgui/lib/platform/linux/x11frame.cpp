@@ -751,7 +751,8 @@ void Frame::redraw ()
 			               pixels.bottom / scaleFactor);
 			context->saveGlobalState ();
 			context->setClipRect (r);
-			context->clearRect (r);
+			if (!callback->platformCoversOpaquely (r))
+				context->clearRect (r);
 			callback->platformDrawRect (context, r);
 			context->restoreGlobalState ();
 			copyRects.push_back (pixels);

@@ -42,7 +42,8 @@ void OffscreenFrame::draw (const CRect& area)
 {
 	CairoDrawContext context (surface, scaleFactor);
 	context.setClipRect (area);
-	context.clearRect (area);
+	if (!callback->platformCoversOpaquely (area))
+		context.clearRect (area);
 	callback->platformDrawRect (&context, area);
 }
 
