@@ -58,7 +58,8 @@ void OffscreenFrame::draw (const CRect& area)
 		return;
 	D2DDrawContext context (target.get (), targetId, scaleFactor);
 	context.beginDraw (area);
-	context.clearRect (area);
+	if (!callback->platformCoversOpaquely (area))
+		context.clearRect (area);
 	callback->platformDrawRect (&context, area);
 	if (context.endDraw () == static_cast<HRESULT> (D2DERR_RECREATE_TARGET))
 		target.reset ();
