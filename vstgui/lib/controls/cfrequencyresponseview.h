@@ -3,7 +3,9 @@
 // A display of magnitude responses: curves of gain over a logarithmic
 // frequency axis (20 Hz to 20 kHz) in decibels, with a shaded band, a grid
 // and its labels. What it draws comes from a source the owner sets; the view
-// redraws when told (invalid), and then only its own rectangle.
+// redraws when told: its own rectangle (invalid), or, when only what the
+// source gives changed (invalidCurves), its plot. The frame, band, grid and
+// labels are kept as a picture between redraws.
 //------------------------------------------------------------------------
 #pragma once
 
