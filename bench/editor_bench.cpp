@@ -5,10 +5,10 @@
 // at 1x, or at 2x when run alone, and warm ones), one full redraw, and the redraw
 // after one knob moved, at 1x and 2x; one step of a host's resize drag (onSize
 // and the redraw of the whole window it takes) at 2x and at 250 % zoom. For
-// the knob the counters give the area
-// redrawn beside the knob's own and that of the views that changed (points
-// squared); after the table, the views each way of moving the knob
-// invalidated are listed. The response display animating from a running
+// the knob the counters give the area redrawn (the sum of the rectangles the
+// frame drew, each on its own) beside the knob's own and that of the views
+// that changed (points squared); after the table, the views each way of
+// moving the knob invalidated are listed, and the rectangles redrawn. The response display animating from a running
 // processor: the CPU of one frame (the UI timer's ask and answer, and the
 // drawing of the display), and what that is at 30 frames a second; after the
 // table, the display's timer in each idle state.
@@ -185,6 +185,17 @@ private:
 double area (const CRect& r)
 {
 	return r.getWidth () * r.getHeight ();
+}
+
+/** Draws what is dirty; the area drawn: the sum of the rectangles the
+    frame drew one by one. */
+double drawDirtyArea (OffscreenFrame* image)
+{
+	image->drawDirty ();
+	double sum = 0.;
+	for (const CRect& r : image->getDrawnRects ())
+		sum += area (r);
+	return sum;
 }
 
 const char* kindOf (CView* view)
@@ -379,17 +390,17 @@ void BM_KnobRedraw (benchmark::State& state, double scale, KnobMove how)
 	fireOffscreenTimers ();
 	editor.image ()->drawDirty ();
 	// Before the timed steps, one that shows what changed: the views whose
-	// value moved (a window that keeps each dirty area apart redraws just
-	// these), beside the one area the offscreen frame redraws.
+	// value moved, beside the area the frame redraws (each dirty rectangle
+	// on its own, as a window does).
 	mover.step ();
 	double changed = 0.;
 	for (const auto& entry : editor.dirtyViews ())
 		changed += area (entry.second);
-	double redrawn = area (editor.image ()->drawDirty ());
+	double redrawn = drawDirtyArea (editor.image ());
 	for (auto _ : state)
 	{
 		mover.step ();
-		redrawn = std::max (redrawn, area (editor.image ()->drawDirty ()));
+		redrawn = std::max (redrawn, drawDirtyArea (editor.image ()));
 	}
 	state.counters["knob_pt2"] = area (mover.knobRect);
 	state.counters["changed_pt2"] = changed;
@@ -475,7 +486,7 @@ void BM_LiveDisplay (benchmark::State& state, double scale)
 		state.ResumeTiming ();
 		const double t = threadCpuMs ();
 		fireOffscreenTimers ();
-		redrawn = std::max (redrawn, area (editor.image ()->drawDirty ()));
+		redrawn = std::max (redrawn, drawDirtyArea (editor.image ()));
 		cpuMs += threadCpuMs () - t;
 		live = live && feed->isLive ();
 	}
@@ -545,9 +556,11 @@ void printInvalidations ()
 			if (auto* text = dynamic_cast<CTextEdit*> (view))
 				std::printf (" \"%s\"", text->getText ().data ());
 		}
-		const CRect drawn = editor.image ()->drawDirty ();
-		std::printf ("; redrawn (%g, %g, %g, %g) = %g pt2, knob %g pt2\n", drawn.left, drawn.top, drawn.right,
-		             drawn.bottom, area (drawn), area (mover.knobRect));
+		const double drawn = drawDirtyArea (editor.image ());
+		std::printf ("; redrawn");
+		for (const CRect& r : editor.image ()->getDrawnRects ())
+			std::printf (" (%g, %g, %g, %g)", r.left, r.top, r.right, r.bottom);
+		std::printf (" = %g pt2, knob %g pt2\n", drawn, area (mover.knobRect));
 	}
 }
 

@@ -128,7 +128,7 @@ void PhaserResponseFeed::parameterChanged ()
 void PhaserResponseFeed::redraw ()
 {
 	for (auto* view : views)
-		view->invalid ();
+		view->invalidCurves ();
 }
 
 //------------------------------------------------------------------------
@@ -145,26 +145,11 @@ PhaserResponseState PhaserResponseFeed::currentState () const
 //------------------------------------------------------------------------
 void PhaserResponseFeed::getGains (int curve, const double* hz, double* gains, size_t count) const
 {
+	// A display asks for a few columns at a time, others each frame: the
+	// delays are worked out for each.
 	const PhaserResponseState state = currentState ();
-	if (count == 0)
-		return;
-	if (delayRe.size () != count || delaysFirstHz != hz[0] || delaysLastHz != hz[count - 1] ||
-	    delaysSampleRate != state.sampleRate)
-	{
-		delayRe.resize (count);
-		delayIm.resize (count);
-		for (size_t i = 0; i < count; ++i)
-		{
-			const double angle = -2. * PhaserMap::kPi * hz[i] / state.sampleRate;
-			delayRe[i] = std::cos (angle);
-			delayIm[i] = std::sin (angle);
-		}
-		delaysFirstHz = hz[0];
-		delaysLastHz = hz[count - 1];
-		delaysSampleRate = state.sampleRate;
-	}
 	for (size_t i = 0; i < count; ++i)
-		gains[i] = phaserMagnitude (state, curve, delayRe[i], delayIm[i]);
+		gains[i] = phaserMagnitude (state, curve, hz[i]);
 }
 
 //------------------------------------------------------------------------

@@ -84,14 +84,6 @@ private:
 	bool active = false;
 	bool inTick = false;
 	bool replied = false;
-
-	// The one-sample delays at the frequencies the displays draw, kept while
-	// those and the sample rate stay the same.
-	mutable std::vector<double> delayRe;
-	mutable std::vector<double> delayIm;
-	mutable double delaysFirstHz = 0.;
-	mutable double delaysLastHz = 0.;
-	mutable double delaysSampleRate = 0.;
 };
 
 } // namespace Vst

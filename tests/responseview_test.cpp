@@ -170,3 +170,70 @@ TEST (ResponseView, CurvesLieAtTheirLevelAndTheBandIsShaded)
 		EXPECT_EQ (o.at (at3k, display->yOfDb (0.)), kBlackCColor);
 	}
 }
+
+#ifndef _WIN32
+#include "vstgui/lib/platform/cairo/cairodrawcontext.h"
+
+// The cairo context fills a stroked path's outline itself: it covers the
+// pixels cairo's own stroker covers. Drawn without antialiasing at eight
+// times the scale, so that a pixel is a sample of the shape: gentle and
+// sharp turns, turns on both sides, segments shorter than the line width,
+// at several widths.
+TEST (ResponseView, StrokedPathCoversWhatCairosStrokerCovers)
+{
+	std::vector<std::vector<CPoint>> lines;
+	lines.push_back ({{10, 50}, {40, 50}, {40, 80}});                   // a right angle
+	lines.push_back ({{10, 20}, {50, 90}, {90, 20}});                   // a sharp V
+	lines.push_back ({{10, 50}, {11, 48}, {12, 50}, {13, 47}, {60, 52}}); // short zigzags
+	std::vector<CPoint> wave;
+	for (int i = 0; i <= 80; ++i)
+		wave.emplace_back (10 + i, 50 + 30 * std::sin (i * 0.3) * std::cos (i * 0.05));
+	lines.push_back (wave);
+	constexpr double kScale = 8.;
+	constexpr int kSide = 100 * 8;
+	for (double width : {1., 1.5, 4.})
+	{
+		for (const auto& line : lines)
+		{
+			SCOPED_TRACE (testing::Message () << "width " << width << ", " << line.size () << " points");
+			cairo_surface_t* ours = cairo_image_surface_create (CAIRO_FORMAT_A8, kSide, kSide);
+			cairo_surface_t* theirs = cairo_image_surface_create (CAIRO_FORMAT_A8, kSide, kSide);
+			{
+				CairoDrawContext context (ours, kScale);
+				context.setDrawMode (kAliasing);
+				context.setLineWidth (width);
+				context.setFrameColor (kBlackCColor);
+				CGraphicsPath path;
+				for (const CPoint& p : line)
+					path.addLine (p);
+				context.drawGraphicsPath (path, kDrawStroked);
+			}
+			cairo_t* cr = cairo_create (theirs);
+			cairo_scale (cr, kScale, kScale);
+			cairo_set_antialias (cr, CAIRO_ANTIALIAS_NONE);
+			cairo_set_line_width (cr, width);
+			cairo_set_line_join (cr, CAIRO_LINE_JOIN_BEVEL);
+			for (const CPoint& p : line)
+				cairo_line_to (cr, p.x, p.y);
+			cairo_stroke (cr);
+			cairo_destroy (cr);
+			cairo_surface_flush (theirs);
+			int covered = 0, differing = 0;
+			for (int y = 0; y < kSide; ++y)
+				for (int x = 0; x < kSide; ++x)
+				{
+					const bool a = cairo_image_surface_get_data (ours)[y * cairo_image_surface_get_stride (ours) + x];
+					const bool b =
+					    cairo_image_surface_get_data (theirs)[y * cairo_image_surface_get_stride (theirs) + x];
+					covered += b;
+					differing += a != b;
+				}
+			EXPECT_GT (covered, 0);
+			// Rounding of the edges' positions to cairo's fixed point only.
+			EXPECT_LE (differing, covered / 500) << differing << " of " << covered;
+			cairo_surface_destroy (ours);
+			cairo_surface_destroy (theirs);
+		}
+	}
+}
+#endif

@@ -1151,6 +1151,121 @@ TEST (Views, FrameDrawsOnlyWhatWasInvalidated)
 	EXPECT_EQ (editor.pixel (15, 15), kWhiteCColor);
 }
 
+// Draws are counted.
+class CountingView : public CView
+{
+public:
+	using CView::CView;
+	void draw (CDrawContext*) override { ++draws; }
+	int draws {0};
+};
+
+// Opaque over its inside, drawing nothing itself.
+class HidingView : public CountingView
+{
+public:
+	using CountingView::CountingView;
+	bool hidesBelow (const CRect& area) const override
+	{
+		CRect inside (getViewSize ());
+		inside.inset (5, 5);
+		return area.left >= inside.left && area.top >= inside.top && area.right <= inside.right &&
+		       area.bottom <= inside.bottom;
+	}
+};
+
+// Its background's draws are counted.
+class CountingBox : public CViewContainer
+{
+public:
+	using CViewContainer::CViewContainer;
+	void drawBackgroundRect (CDrawContext* context, const CRect& area) override
+	{
+		++backgrounds;
+		CViewContainer::drawBackgroundRect (context, area);
+	}
+	int backgrounds {0};
+};
+
+TEST (Views, WhatAViewHidesBelowItIsNotDrawn)
+{
+	OffscreenEditor editor;
+	editor.frame->setBackgroundColor (kWhiteCColor);
+	auto* box = new CountingBox (CRect (10, 10, 110, 90));
+	box->setBackgroundColor (kGreenCColor);
+	auto* below = new CountingView (CRect (0, 0, 100, 80));
+	auto* hiding = new HidingView (CRect (20, 20, 80, 60));
+	auto* above = new CountingView (CRect (0, 0, 100, 80));
+	box->addView (below);
+	box->addView (hiding);
+	box->addView (above);
+	editor.frame->addView (box);
+	editor.offscreen ().drawAll ();
+	box->backgrounds = below->draws = hiding->draws = above->draws = 0;
+
+	// Inside: the window not cleared, neither background drawn, nor the
+	// view below; the hiding view and the one above it are.
+	editor.frame->invalidRect (CRect (40, 40, 60, 60));
+	editor.offscreen ().drawDirty ();
+	EXPECT_EQ (editor.pixel (50, 50), kGreenCColor);
+	EXPECT_EQ (box->backgrounds, 0);
+	EXPECT_EQ (below->draws, 0);
+	EXPECT_EQ (hiding->draws, 1);
+	EXPECT_EQ (above->draws, 1);
+
+	// Across its edge: everything.
+	editor.frame->invalidRect (CRect (30, 30, 50, 50));
+	editor.offscreen ().drawDirty ();
+	EXPECT_EQ (box->backgrounds, 1);
+	EXPECT_EQ (below->draws, 1);
+
+	// Half transparent or hidden, it hides nothing.
+	for (bool halfTransparent : {true, false})
+	{
+		hiding->setAlphaValue (halfTransparent ? 0.5f : 1.f);
+		hiding->setVisible (halfTransparent);
+		editor.frame->invalidRect (CRect (40, 40, 60, 60));
+		editor.offscreen ().drawDirty ();
+	}
+	EXPECT_EQ (box->backgrounds, 3);
+	EXPECT_EQ (below->draws, 3);
+}
+
+TEST (Views, FarApartChangesAreRedrawnApartAndOverlappingOnesOnce)
+{
+	OffscreenEditor editor;
+	editor.frame->setBackgroundColor (kWhiteCColor);
+	auto* left = new CViewContainer (CRect (10, 10, 30, 30));
+	auto* right = new CViewContainer (CRect (150, 60, 190, 90));
+	auto* between = new CountingView (CRect (60, 20, 120, 80));
+	for (auto* box : {left, right})
+		box->setBackgroundColor (kGreenCColor);
+	editor.frame->addView (left);
+	editor.frame->addView (right);
+	editor.frame->addView (between);
+	editor.offscreen ().drawAll ();
+	between->draws = 0;
+
+	left->setBackgroundColor (kRedCColor);
+	right->setBackgroundColor (kRedCColor);
+	EXPECT_EQ (editor.offscreen ().getDirtyRect (), CRect (10, 10, 190, 90));
+	editor.offscreen ().drawDirty ();
+	EXPECT_EQ (editor.offscreen ().getDrawnRects (),
+	           (std::vector<CRect> {CRect (10, 10, 30, 30), CRect (150, 60, 190, 90)}));
+	EXPECT_EQ (between->draws, 0);
+	EXPECT_EQ (editor.pixel (15, 15), kRedCColor);
+	EXPECT_EQ (editor.pixel (185, 85), kRedCColor);
+
+	// Overlapping so much that the box around them is no larger: one
+	// rectangle, nothing drawn twice; one inside another adds nothing.
+	editor.frame->invalidRect (CRect (60, 20, 100, 80));
+	editor.frame->invalidRect (CRect (80, 20, 120, 80));
+	editor.frame->invalidRect (CRect (90, 30, 100, 40));
+	editor.offscreen ().drawDirty ();
+	EXPECT_EQ (editor.offscreen ().getDrawnRects (), std::vector<CRect> {CRect (60, 20, 120, 80)});
+	EXPECT_EQ (between->draws, 1);
+}
+
 #ifndef _WIN32
 //------------------------------------------------------------------------
 // cairo and fontconfig keep fonts in caches of their own until told to let

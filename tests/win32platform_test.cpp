@@ -697,6 +697,19 @@ TEST_P (WindowTest, RedrawsOnlyWhatWasInvalidated)
 	pump (std::chrono::milliseconds (50));
 	EXPECT_EQ (probe->draws, probeDraws);
 	EXPECT_EQ (other->draws, otherDraws + 1);
+
+	// Two far apart in one paint: each drawn, not the view between them.
+	auto* between = new Probe (CRect (160, 60, 190, 90));
+	frame->addView (between);
+	ASSERT_TRUE (pumpUntil ([&] { return between->draws > 0 && !GetUpdateRect (child, nullptr, FALSE); },
+	                        std::chrono::seconds (5)));
+	const int betweenDraws = between->draws;
+	probe->invalid ();
+	other->invalid ();
+	ASSERT_TRUE (pumpUntil ([&] { return probe->draws > probeDraws && other->draws > otherDraws + 1; },
+	                        std::chrono::seconds (5)));
+	pump (std::chrono::milliseconds (50));
+	EXPECT_EQ (between->draws, betweenDraws);
 }
 
 TEST_P (WindowTest, PrintedWindowShowsWhatOffscreenDrawingShows)

@@ -12,6 +12,7 @@
 #include "cgraphicspath.h"
 #include "crect.h"
 
+#include <functional>
 #include <vector>
 
 namespace VSTGUI {
@@ -86,6 +87,22 @@ public:
 	virtual void drawGraphicsPath (const CGraphicsPath& path, CDrawStyle style = kDrawStroked) = 0;
 	/** Fills the whole clip area with transparent pixels. */
 	virtual void clearRect (const CRect& rect) = 0;
+	/** Draws what paint draws inside area through a picture of device
+	    pixels kept in layer, for the parts of a view that stay while others
+	    animate: painted again only when key, the scale, or the area's size
+	    or its place within a device pixel changed, copied otherwise (with
+	    the global alpha). replace: the picture is opaque inside the clip,
+	    and may replace the pixels there instead of being blended over them.
+	    A backend without such pictures paints each time. */
+	virtual void drawLayer (SharedPointer<CBaseObject>& layer, uint64_t key, const CRect& area,
+	                        const std::function<void (CDrawContext*)>& paint, bool replace = false)
+	{
+		(void)layer;
+		(void)key;
+		(void)area;
+		(void)replace;
+		paint (this);
+	}
 
 protected:
 	explicit CDrawContext (double scaleFactor) : scaleFactor (scaleFactor) {}

@@ -113,6 +113,7 @@ public:
 
 	//--- IPlatformFrameCallback ---
 	void platformDrawRect (CDrawContext* context, const CRect& rect) override;
+	bool platformCoversOpaquely (const CRect& rect) const override { return hidesBelow (rect); }
 	CMouseEventResult platformOnMouseDown (CPoint& where, const CButtonState& buttons) override;
 	CMouseEventResult platformOnMouseMoved (CPoint& where, const CButtonState& buttons) override;
 	CMouseEventResult platformOnMouseUp (CPoint& where, const CButtonState& buttons) override;

@@ -35,6 +35,13 @@ public:
 	/** Draws the part of the view inside updateRect (parent coordinates). */
 	virtual void drawRect (CDrawContext* context, const CRect& updateRect);
 	virtual bool checkUpdate (const CRect& updateRect) const { return updateRect.rectOverlap (size); }
+	/** Whether the view's drawing covers all of area (parent coordinates)
+	    with opaque pixels: its container then draws nothing below it there. */
+	virtual bool hidesBelow (const CRect& area) const
+	{
+		(void)area;
+		return false;
+	}
 	/** Marks the whole view for redrawing. */
 	virtual void invalid () { invalidRect (size); }
 	/** Marks rect (parent coordinates) for redrawing. */

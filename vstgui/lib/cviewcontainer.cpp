@@ -188,16 +188,30 @@ void CViewContainer::drawRect (CDrawContext* context, const CRect& updateRect)
 
 	context->saveGlobalState ();
 	context->setClipRect (area);
-	drawBackgroundRect (context, area);
+	CRect localArea (area);
+	localArea.offsetInverse (size.getTopLeft ());
+	// A child that hides the whole area (an animating display redrawing
+	// its inside): nothing below it is drawn.
+	auto copy = children;
+	size_t first = copy.size ();
+	while (first > 0)
+	{
+		const CView* child = copy[first - 1];
+		if (child->isVisible () && child->getAlphaValue () >= 1.f && child->hidesBelow (localArea))
+			break;
+		--first;
+	}
+	if (first > 0)
+		--first;
+	else
+		drawBackgroundRect (context, area);
 
 	// Children are placed relative to our top-left corner.
 	context->addOffset (size.getTopLeft ());
-	CRect localArea (area);
-	localArea.offsetInverse (size.getTopLeft ());
 	const float alpha = context->getGlobalAlpha ();
-	auto copy = children;
-	for (auto* child : copy)
+	for (size_t i = first; i < copy.size (); ++i)
 	{
+		CView* child = copy[i];
 		if (!child->isVisible () || !child->checkUpdate (localArea))
 			continue;
 		CRect childArea (child->getViewSize ());
@@ -210,6 +224,17 @@ void CViewContainer::drawRect (CDrawContext* context, const CRect& updateRect)
 	}
 	context->restoreGlobalState ();
 	setDirty (false);
+}
+
+//------------------------------------------------------------------------
+bool CViewContainer::hidesBelow (const CRect& area) const
+{
+	CRect localArea (area);
+	localArea.offsetInverse (size.getTopLeft ());
+	for (const CView* child : children)
+		if (child->isVisible () && child->getAlphaValue () >= 1.f && child->hidesBelow (localArea))
+			return true;
+	return false;
 }
 
 //------------------------------------------------------------------------

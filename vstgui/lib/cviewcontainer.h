@@ -36,6 +36,8 @@ public:
 	//--- CView ---
 	void draw (CDrawContext* context) override;
 	void drawRect (CDrawContext* context, const CRect& updateRect) override;
+	/** When one of the children hides it. */
+	bool hidesBelow (const CRect& area) const override;
 	virtual void drawBackgroundRect (CDrawContext* context, const CRect& updateRect);
 	/** The background image covers the background colour entirely here. */
 	bool backgroundHidesColour (CDrawContext* context) const;

@@ -6,12 +6,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 
 namespace VSTGUI {
 
 namespace {
 
 constexpr CCoord kInset = 1.;      // inside the frame
+constexpr CCoord kCornerRadius = 4.;
 constexpr CCoord kLabelHeight = 12.;
 
 struct GridLine
@@ -23,39 +26,6 @@ constexpr GridLine kFrequencyLines[] = {
     {50., nullptr},   {100., "100"}, {200., nullptr},  {500., nullptr},  {1000., "1k"},
     {2000., nullptr}, {5000., nullptr}, {10000., "10k"},
 };
-
-// Marks the points of points[first..last] that a polyline needs to stay
-// within tolerance of all of them (Ramer-Douglas-Peucker): a smooth curve
-// keeps a small share of its points, and stroking costs per point.
-void markNeeded (const std::vector<CPoint>& points, size_t first, size_t last, double tolerance,
-                 std::vector<bool>& needed)
-{
-	if (last <= first + 1)
-		return;
-	const CPoint& a = points[first];
-	const CPoint& b = points[last];
-	const double dx = b.x - a.x;
-	const double dy = b.y - a.y;
-	const double length = std::sqrt (dx * dx + dy * dy);
-	double farthest = -1.;
-	size_t at = first;
-	for (size_t i = first + 1; i < last; ++i)
-	{
-		const double distance =
-		    length > 0. ? std::fabs (dy * (points[i].x - a.x) - dx * (points[i].y - a.y)) / length
-		                : std::hypot (points[i].x - a.x, points[i].y - a.y);
-		if (distance > farthest)
-		{
-			farthest = distance;
-			at = i;
-		}
-	}
-	if (farthest <= tolerance)
-		return;
-	needed[at] = true;
-	markNeeded (points, first, at, tolerance, needed);
-	markNeeded (points, at, last, tolerance, needed);
-}
 
 } // namespace
 
@@ -70,6 +40,43 @@ void CFrequencyResponseView::setSource (Source* newSource)
 {
 	source = newSource;
 	invalid ();
+}
+
+//------------------------------------------------------------------------
+void CFrequencyResponseView::invalid ()
+{
+	curvesValid = false;
+	CView::invalid ();
+}
+
+//------------------------------------------------------------------------
+void CFrequencyResponseView::invalidCurves ()
+{
+	curvesValid = false;
+	const CRect bounds = getViewSize ();
+	const CRect plot = getPlotRect ();
+	if (bounds.getWidth () < 2. * kCornerRadius + 2. * kInset)
+	{
+		invalid ();
+		return;
+	}
+	// Apart from the rounded corners, which show what lies below.
+	invalidRect (CRect (bounds.left + kCornerRadius, plot.top, bounds.right - kCornerRadius, plot.bottom));
+	invalidRect (CRect (plot.left, plot.top, bounds.left + kCornerRadius, plot.bottom));
+	invalidRect (CRect (bounds.right - kCornerRadius, plot.top, plot.right, plot.bottom));
+}
+
+//------------------------------------------------------------------------
+bool CFrequencyResponseView::hidesBelow (const CRect& area) const
+{
+	if (backColor.alpha != 255)
+		return false;
+	const CRect bounds = getViewSize ();
+	const CRect plot = getPlotRect ();
+	if (area.left < plot.left || area.top < plot.top || area.right > plot.right || area.bottom > plot.bottom)
+		return false;
+	return (area.left >= bounds.left + kCornerRadius && area.right <= bounds.right - kCornerRadius) ||
+	       (area.top >= bounds.top + kCornerRadius && area.bottom <= bounds.bottom - kCornerRadius);
 }
 
 //------------------------------------------------------------------------
@@ -90,6 +97,7 @@ void CFrequencyResponseView::setFont (CFontRef newFont)
 {
 	if (newFont)
 		font = newFont;
+	++lookVersion;
 }
 
 //------------------------------------------------------------------------
@@ -99,6 +107,8 @@ void CFrequencyResponseView::setDbRange (double low, double high)
 		return;
 	minDb = low;
 	maxDb = high;
+	++lookVersion;
+	curvesValid = false;
 }
 
 //------------------------------------------------------------------------
@@ -158,25 +168,135 @@ void CFrequencyResponseView::drawGrid (CDrawContext* context, const CRect& plot)
 }
 
 //------------------------------------------------------------------------
-void CFrequencyResponseView::draw (CDrawContext* context)
+void CFrequencyResponseView::makeCurvePath (int curve, const CRect& plot, double scale, CGraphicsPath& path)
 {
-	const CRect bounds = getViewSize ();
+	// The curve is the polyline through one point per device pixel across
+	// the plot, thinned to a tenth of a device pixel. Most of it is smooth:
+	// the source is asked at every kCoarseStep-th column first, then in the
+	// middle of two columns asked wherever the straight line between them
+	// could miss the curve by more than kInterpolationTolerance, judged by
+	// the curve's bend at both ends (a line of length h misses a curve of
+	// second derivative y'' by up to h * h / 8 * |y''|), down to
+	// neighbouring columns. The thinning keeps the rest of the tenth.
+	constexpr size_t kCoarseStep = 8;
+	constexpr double kInterpolationTolerance = 0.01; // device pixels
+	constexpr double kThinningTolerance = 0.09;
+
+	const size_t count = static_cast<size_t> (std::ceil (plot.getWidth () * scale)) + 1;
+	if (frequencies.size () != count)
+	{
+		frequencies.resize (count);
+		for (size_t i = 0; i < count; ++i)
+			frequencies[i] = kLowHz * std::pow (kHighHz / kLowHz, static_cast<double> (i) / (count - 1));
+	}
+	// Far enough outside the plot that a clamped line never shows its end.
+	const double floorDb = minDb - 6.;
+	const double ceilingDb = maxDb + 6.;
+	ys.resize (count);
+	auto ask = [&] (const std::vector<size_t>& which) {
+		askedHz.resize (which.size ());
+		gains.resize (which.size ());
+		for (size_t k = 0; k < which.size (); ++k)
+			askedHz[k] = frequencies[which[k]];
+		source->getGains (curve, askedHz.data (), gains.data (), which.size ());
+		for (size_t k = 0; k < which.size (); ++k)
+		{
+			const double db = gains[k] > 0. ? 20. * std::log10 (gains[k]) : floorDb;
+			ys[which[k]] = yOfDb (std::clamp (std::isfinite (db) ? db : floorDb, floorDb, ceilingDb));
+		}
+	};
+
+	// The columns asked, in order.
+	asked.clear ();
+	for (size_t i = 0; i < count; i += kCoarseStep)
+		asked.push_back (i);
+	if (asked.back () != count - 1)
+		asked.push_back (count - 1);
+	ask (asked);
+	while (asked.size () > 2)
+	{
+		// The second derivative at each column asked, from its neighbours
+		// (device pixels per column squared); at the ends, that of the
+		// neighbour.
+		const size_t n = asked.size ();
+		bends.resize (n);
+		for (size_t k = 1; k + 1 < n; ++k)
+		{
+			const size_t l = asked[k - 1], i = asked[k], r = asked[k + 1];
+			const double left = (ys[i] - ys[l]) / static_cast<double> (i - l);
+			const double right = (ys[r] - ys[i]) / static_cast<double> (r - i);
+			bends[k] = std::fabs (2. * (right - left) / static_cast<double> (r - l) * scale);
+		}
+		bends.front () = bends[1];
+		bends.back () = bends[n - 2];
+		middles.clear ();
+		for (size_t k = 0; k + 1 < n; ++k)
+		{
+			const size_t a = asked[k], b = asked[k + 1];
+			const double h = static_cast<double> (b - a);
+			if (b - a > 1 && h * h / 8. * std::max (bends[k], bends[k + 1]) > kInterpolationTolerance)
+				middles.push_back ((a + b) / 2);
+		}
+		if (middles.empty ())
+			break;
+		ask (middles);
+		merged.resize (n + middles.size ());
+		std::merge (asked.begin (), asked.end (), middles.begin (), middles.end (), merged.begin ());
+		asked.swap (merged);
+	}
+
+	points.resize (asked.size ());
+	for (size_t k = 0; k < asked.size (); ++k)
+		points[k] = CPoint (plot.left + plot.getWidth () * static_cast<double> (asked[k]) / (count - 1), ys[asked[k]]);
+	// Thinned: from each corner the line goes on as far as it stays within
+	// the tolerance of every point it passes (fewer corners than halving
+	// does, and stroking costs per corner). Each point passed leaves a range
+	// of slopes for the line, those passing within the tolerance of it.
+	const double tolerance = kThinningTolerance / scale;
+	path.clear ();
+	path.beginSubpath (points.front ());
+	for (size_t from = 0; from + 1 < points.size ();)
+	{
+		const CPoint& a = points[from];
+		double low = -std::numeric_limits<double>::infinity ();
+		double high = std::numeric_limits<double>::infinity ();
+		size_t to = from + 1;
+		for (size_t i = from + 1; i < points.size () && low <= high; ++i)
+		{
+			const double dx = points[i].x - a.x;
+			const double dy = points[i].y - a.y;
+			const double slope = dy / dx;
+			if (slope >= low && slope <= high)
+				to = i;
+			// (slope * dx - dy)^2 <= tolerance^2 * (1 + slope^2), between its roots.
+			const double a2 = dx * dx - tolerance * tolerance;
+			if (a2 <= 0.)
+				continue;
+			const double root = tolerance * std::sqrt (dx * dx + dy * dy - tolerance * tolerance);
+			low = std::max (low, (dx * dy - root) / a2);
+			high = std::min (high, (dx * dy + root) / a2);
+		}
+		path.addLine (points[to]);
+		from = to;
+	}
+}
+
+//------------------------------------------------------------------------
+void CFrequencyResponseView::drawBack (CDrawContext* context, const CRect& plot, bool band, double lowHz,
+                                       double highHz)
+{
 	context->setDrawMode (kAntiAliasing);
 	context->setLineWidth (1.);
 	context->setFillColor (backColor);
 	context->setFrameColor (frameColor);
-	context->drawRoundRect (bounds, 4., kDrawFilledAndStroked);
+	context->drawRoundRect (getViewSize (), kCornerRadius, kDrawFilledAndStroked);
 
-	const CRect plot = getPlotRect ();
 	context->saveGlobalState ();
 	CRect clip;
 	context->getClipRect (clip);
 	clip.bound (plot);
 	context->setClipRect (clip);
-
-	double lowHz = 0.;
-	double highHz = 0.;
-	if (source && source->getBand (lowHz, highHz) && highHz > lowHz)
+	if (band)
 	{
 		context->setFillColor (bandColor);
 		const CCoord left = xOfFrequency (std::max (lowHz, kLowHz / 2.));
@@ -184,56 +304,70 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 		context->drawRect (CRect (left, plot.top, right, plot.bottom), kDrawFilled);
 	}
 	drawGrid (context, plot);
+	context->restoreGlobalState ();
+}
+
+//------------------------------------------------------------------------
+void CFrequencyResponseView::draw (CDrawContext* context)
+{
+	const CRect plot = getPlotRect ();
+	double lowHz = 0.;
+	double highHz = 0.;
+	const bool band = source && source->getBand (lowHz, highHz) && highHz > lowHz;
+	// The frame, the band, the grid and its labels stay while the curves
+	// animate: a picture of them is copied, drawn again when they change.
+	uint64_t key = 14695981039346656037ull;
+	auto mix = [&key] (uint64_t word) {
+		for (int i = 0; i < 8; ++i, word >>= 8)
+			key = (key ^ (word & 0xff)) * 1099511628211ull;
+	};
+	auto bits = [] (double d) {
+		uint64_t word;
+		std::memcpy (&word, &d, sizeof word);
+		return word;
+	};
+	mix (lookVersion);
+	mix (band);
+	mix (bits (band ? lowHz : 0.));
+	mix (bits (band ? highHz : 0.));
+	// Where the view hides what lies below, the picture replaces it.
+	CRect clip;
+	context->getClipRect (clip);
+	context->drawLayer (backLayer, key, getViewSize (),
+	                    [&] (CDrawContext* layer) { drawBack (layer, plot, band, lowHz, highHz); },
+	                    hidesBelow (clip));
 
 	if (source)
 	{
-		// One point per device pixel across the plot.
+		// The curves' paths are kept for the other rectangles of the same
+		// redraw, made again after an invalidation.
 		const double scale = std::max (1., context->getScaleFactor ());
-		const size_t count = static_cast<size_t> (std::ceil (plot.getWidth () * scale)) + 1;
-		if (frequencies.size () != count)
+		if (!curvesValid || curvesScale != scale || curvesPlot != plot)
 		{
-			frequencies.resize (count);
-			for (size_t i = 0; i < count; ++i)
-				frequencies[i] = kLowHz * std::pow (kHighHz / kLowHz, static_cast<double> (i) / (count - 1));
+			curveCount = std::min (source->getNumCurves (), kMaxCurves);
+			for (int curve = 0; curve < curveCount; ++curve)
+			{
+				makeCurvePath (curve, plot, scale, curvePaths[curve]);
+			}
+			curvesValid = true;
+			curvesScale = scale;
+			curvesPlot = plot;
 		}
-		gains.resize (count);
-		// Far enough outside the plot that a clamped line never shows its end.
-		const double floorDb = minDb - 6.;
-		const double ceilingDb = maxDb + 6.;
+		context->saveGlobalState ();
+		clip.bound (plot);
+		context->setClipRect (clip);
+		context->setDrawMode (kAntiAliasing);
 		context->setLineWidth (1.5);
 		if (source->isDimmed ())
 			context->setGlobalAlpha (0.35f);
-		const int curves = std::min (source->getNumCurves (), kMaxCurves);
 		// Right first: the left curve stays on top where they meet.
-		for (int curve = curves - 1; curve >= 0; --curve)
+		for (int curve = curveCount - 1; curve >= 0; --curve)
 		{
-			source->getGains (curve, frequencies.data (), gains.data (), count);
-			points.resize (count);
-			for (size_t i = 0; i < count; ++i)
-			{
-				const double db = gains[i] > 0. ? 20. * std::log10 (gains[i]) : floorDb;
-				points[i] = CPoint (plot.left + plot.getWidth () * static_cast<double> (i) / (count - 1),
-				                    yOfDb (std::clamp (std::isfinite (db) ? db : floorDb, floorDb, ceilingDb)));
-			}
-			// A tenth of a device pixel off at most.
-			needed.assign (count, false);
-			needed.front () = needed.back () = true;
-			markNeeded (points, 0, count - 1, 0.1 / scale, needed);
-			path.clear ();
-			for (size_t i = 0; i < count; ++i)
-			{
-				if (!needed[i])
-					continue;
-				if (path.isEmpty ())
-					path.beginSubpath (points[i]);
-				else
-					path.addLine (points[i]);
-			}
 			context->setFrameColor (curveColor[curve]);
-			context->drawGraphicsPath (path, kDrawStroked);
+			context->drawGraphicsPath (curvePaths[curve], kDrawStroked);
 		}
+		context->restoreGlobalState ();
 	}
-	context->restoreGlobalState ();
 	setDirty (false);
 }
 

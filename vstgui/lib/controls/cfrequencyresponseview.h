@@ -3,7 +3,9 @@
 // A display of magnitude responses: curves of gain over a logarithmic
 // frequency axis (20 Hz to 20 kHz) in decibels, with a shaded band, a grid
 // and its labels. What it draws comes from a source the owner sets; the view
-// redraws when told (invalid), and then only its own rectangle.
+// redraws when told: its own rectangle (invalid), or, when only what the
+// source gives changed (invalidCurves), its plot. The frame, band, grid and
+// labels are kept as a picture between redraws.
 //------------------------------------------------------------------------
 #pragma once
 
@@ -16,7 +18,8 @@ namespace VSTGUI {
 class CFrequencyResponseView : public CView
 {
 public:
-	/** What the view draws; asked during every draw. */
+	/** What the view draws; asked when the view draws after an
+	    invalidation. */
 	class Source
 	{
 	public:
@@ -42,17 +45,37 @@ public:
 
 	void setCurveColor (int curve, const CColor& color);
 	const CColor& getCurveColor (int curve) const;
-	void setBandColor (const CColor& color) { bandColor = color; }
+	void setBandColor (const CColor& color)
+	{
+		bandColor = color;
+		++lookVersion;
+	}
 	const CColor& getBandColor () const { return bandColor; }
-	void setGridColor (const CColor& color) { gridColor = color; }
+	void setGridColor (const CColor& color)
+	{
+		gridColor = color;
+		++lookVersion;
+	}
 	const CColor& getGridColor () const { return gridColor; }
-	void setBackColor (const CColor& color) { backColor = color; }
+	void setBackColor (const CColor& color)
+	{
+		backColor = color;
+		++lookVersion;
+	}
 	const CColor& getBackColor () const { return backColor; }
-	void setFrameColor (const CColor& color) { frameColor = color; }
+	void setFrameColor (const CColor& color)
+	{
+		frameColor = color;
+		++lookVersion;
+	}
 	const CColor& getFrameColor () const { return frameColor; }
 	void setFont (CFontRef newFont);
 	CFontRef getFont () const { return font; }
-	void setFontColor (const CColor& color) { fontColor = color; }
+	void setFontColor (const CColor& color)
+	{
+		fontColor = color;
+		++lookVersion;
+	}
 	const CColor& getFontColor () const { return fontColor; }
 	/** The decibels at the bottom and the top of the plot. */
 	void setDbRange (double minDb, double maxDb);
@@ -67,9 +90,21 @@ public:
 	CCoord yOfDb (double db) const;
 
 	void draw (CDrawContext* context) override;
+	void invalid () override;
+	/** What the source says changed (curves, band, dimming): the plot is
+	    redrawn, apart from the rounded corners. */
+	void invalidCurves ();
+	/** Opaque inside the plot but for the rounded corners, with an opaque
+	    back colour. */
+	bool hidesBelow (const CRect& area) const override;
 
 private:
+	/** What stays while the curves animate: frame, band, grid, labels. */
+	void drawBack (CDrawContext* context, const CRect& plot, bool band, double lowHz, double highHz);
 	void drawGrid (CDrawContext* context, const CRect& plot);
+	/** The curve's polyline into path, for a plot of scale device pixels
+	    per point. */
+	void makeCurvePath (int curve, const CRect& plot, double scale, CGraphicsPath& path);
 
 	Source* source {nullptr};
 	CColor curveColor[kMaxCurves] {CColor (79, 214, 200), CColor (240, 176, 90)};
@@ -82,12 +117,26 @@ private:
 	double minDb {-36.};
 	double maxDb {18.};
 
+	// Counts the changes of colours, font and range: the picture of the
+	// frame, band and grid is drawn again after one.
+	uint64_t lookVersion {0};
+	SharedPointer<CBaseObject> backLayer;
+
 	// Kept between draws: an animating display builds them 30 times a second.
-	std::vector<double> frequencies;
+	std::vector<double> frequencies; // of every device column
+	std::vector<double> ys;
+	std::vector<size_t> asked; // columns
+	std::vector<size_t> middles;
+	std::vector<size_t> merged;
+	std::vector<double> bends;
+	std::vector<double> askedHz;
 	std::vector<double> gains;
 	std::vector<CPoint> points;
-	std::vector<bool> needed;
-	CGraphicsPath path;
+	CGraphicsPath curvePaths[kMaxCurves];
+	int curveCount {0};
+	bool curvesValid {false};
+	double curvesScale {0.};
+	CRect curvesPlot;
 };
 
 } // namespace VSTGUI

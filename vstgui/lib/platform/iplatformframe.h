@@ -32,6 +32,9 @@ public:
 
 	/** Draw the views touching rect (points) into context. */
 	virtual void platformDrawRect (CDrawContext* context, const CRect& rect) = 0;
+	/** The views cover all of rect (points) with opaque pixels: the window
+	    need not clear it before they draw. */
+	virtual bool platformCoversOpaquely (const CRect& /*rect*/) const { return false; }
 	virtual CMouseEventResult platformOnMouseDown (CPoint& where, const CButtonState& buttons) = 0;
 	virtual CMouseEventResult platformOnMouseMoved (CPoint& where, const CButtonState& buttons) = 0;
 	virtual CMouseEventResult platformOnMouseUp (CPoint& where, const CButtonState& buttons) = 0;

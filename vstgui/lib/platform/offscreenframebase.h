@@ -9,6 +9,8 @@
 
 #include "iplatformframe.h"
 
+#include <vector>
+
 namespace VSTGUI {
 
 class OffscreenFrameBase : public IPlatformFrame
@@ -28,10 +30,16 @@ public:
 
 	//--- for tests and snapshots ---
 	/** The union of what was invalidated since the last draw (points). */
-	const CRect& getDirtyRect () const { return dirtyRect; }
-	/** Draws what was invalidated and returns that area (points, widened
-	    to whole device pixels); empty when nothing was. */
+	CRect getDirtyRect () const;
+	/** What was invalidated since the last draw, kept apart as a window
+	    keeps it (points). */
+	const std::vector<CRect>& getDirtyRects () const { return dirtyRects; }
+	/** Draws each rectangle that was invalidated on its own and returns
+	    their union (points, widened to whole device pixels); empty when
+	    nothing was. */
 	CRect drawDirty ();
+	/** The rectangles the last drawDirty drew (points, whole device pixels). */
+	const std::vector<CRect>& getDrawnRects () const { return drawnRects; }
 	/** Draws everything. */
 	void drawAll ();
 	/** How often a view asked for the keyboard focus. */
@@ -46,11 +54,19 @@ protected:
 	/** Draws area (points) of the views into the image. */
 	virtual void draw (const CRect& area) = 0;
 
+	/** Everything is dirty. */
+	void invalidAll ();
+
 	CRect size;
 	double scaleFactor;
-	CRect dirtyRect;
 
 private:
+	// Past this many separate dirty rectangles one that holds them all is
+	// cheaper to draw.
+	static constexpr size_t kMaxDirtyRects = 16;
+
+	std::vector<CRect> dirtyRects;
+	std::vector<CRect> drawnRects;
 	int32_t focusRequests {0};
 	bool mouseCaptured {false};
 };

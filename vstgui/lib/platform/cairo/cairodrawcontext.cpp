@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace VSTGUI {
 
@@ -43,6 +44,99 @@ void roundRectPath (cairo_t* cr, const CRect& r, CCoord radius)
 	cairo_arc (cr, r.left + radius, r.top + radius, radius, kPi, 3. * kPi / 2.);
 	cairo_close_path (cr);
 }
+
+// Adds the outline of an open polyline stroked with bevel joins and butt
+// caps, as one closed contour to fill by the nonzero rule: cairo fills it in
+// well under the time its stroker takes for the same shape with many
+// corners. Along each side the offset lines of two segments meet where the
+// line turns towards that side (or, where the segments are too short for
+// that, the contour passes through the corner, as a stroker's does); the
+// other side is bevelled. False, and nothing added, for fewer than two
+// distinct points or a line that turns straight back.
+bool addStrokeOutline (cairo_t* cr, const std::vector<CPoint>& input, double half)
+{
+	// Kept from call to call: a display strokes its curves 30 times a second.
+	static thread_local std::vector<CPoint> p;
+	static thread_local std::vector<CPoint> dir;
+	static thread_local std::vector<double> length;
+	p.clear ();
+	for (const CPoint& point : input)
+		if (p.empty () || point != p.back ())
+			p.push_back (point);
+	const size_t n = p.size ();
+	if (n < 2)
+		return false;
+	dir.resize (n - 1);
+	length.resize (n - 1);
+	for (size_t i = 0; i + 1 < n; ++i)
+	{
+		const double dx = p[i + 1].x - p[i].x, dy = p[i + 1].y - p[i].y;
+		length[i] = std::sqrt (dx * dx + dy * dy);
+		dir[i] = CPoint (dx / length[i], dy / length[i]);
+	}
+	for (size_t i = 1; i + 1 < n; ++i)
+		if (dir[i - 1].x * dir[i].y - dir[i - 1].y * dir[i].x == 0. &&
+		    dir[i - 1].x * dir[i].x + dir[i - 1].y * dir[i].y < 0.)
+			return false;
+	// Point at corner v offset to side s along the normal of segment seg.
+	auto offset = [&] (size_t v, size_t seg, double s) {
+		return CPoint (p[v].x - dir[seg].y * half * s, p[v].y + dir[seg].x * half * s);
+	};
+	for (const double side : {1., -1.})
+	{
+		const bool forward = side > 0.;
+		const CPoint start = forward ? offset (0, 0, side) : offset (n - 1, n - 2, side);
+		if (forward)
+			cairo_move_to (cr, start.x, start.y);
+		else
+			cairo_line_to (cr, start.x, start.y);
+		for (size_t k = 1; k + 1 < n; ++k)
+		{
+			const size_t v = forward ? k : n - 1 - k;
+			const CPoint a = offset (v, v - 1, side); // end of the segment before v
+			const CPoint b = offset (v, v, side);     // start of the segment after v
+			const CPoint& first = forward ? a : b;
+			const CPoint& second = forward ? b : a;
+			const double cross = dir[v - 1].x * dir[v].y - dir[v - 1].y * dir[v].x;
+			if (cross * side <= 0.)
+			{
+				// The side the line turns away from: bevelled.
+				cairo_line_to (cr, first.x, first.y);
+				if (second != first)
+					cairo_line_to (cr, second.x, second.y);
+				continue;
+			}
+			// The offset lines meet half * tan (turn / 2) before the corner.
+			const double dot = dir[v - 1].x * dir[v].x + dir[v - 1].y * dir[v].y;
+			const double back = half * std::fabs (cross) / (1. + dot);
+			if (back <= length[v - 1] && back <= length[v])
+				cairo_line_to (cr, a.x - dir[v - 1].x * back, a.y - dir[v - 1].y * back);
+			else
+			{
+				cairo_line_to (cr, first.x, first.y);
+				cairo_line_to (cr, p[v].x, p[v].y);
+				cairo_line_to (cr, second.x, second.y);
+			}
+		}
+		const CPoint end = forward ? offset (n - 1, n - 2, side) : offset (0, 0, side);
+		cairo_line_to (cr, end.x, end.y);
+	}
+	cairo_close_path (cr);
+	return true;
+}
+
+// A layer's picture and what it was painted for.
+class CairoLayer : public CBaseObject
+{
+public:
+	CairoLayer (int width, int height) : surface (cairo_image_surface_create (CAIRO_FORMAT_ARGB32, width, height)) {}
+	~CairoLayer () noexcept override { cairo_surface_destroy (surface); }
+
+	cairo_surface_t* surface;
+	uint64_t key {0};
+	double scale {0.};
+	CPoint phase; // where the area starts within its first device pixel
+};
 
 } // namespace
 
@@ -220,6 +314,52 @@ void CairoDrawContext::drawGraphicsPath (const CGraphicsPath& path, CDrawStyle s
 {
 	applyLineAndMode ();
 	cairo_new_path (cr);
+	if (style == kDrawStroked)
+	{
+		// Open subpaths filled as their outlines, if all of them can be;
+		// the runs of segments that reach into the clip only (their ends
+		// and joins outside it lie farther than half the width beyond).
+		const double half = getLineWidth () / 2.;
+		double x1, y1, x2, y2;
+		cairo_clip_extents (cr, &x1, &y1, &x2, &y2);
+		const double margin = half + 1. / getScaleFactor ();
+		const CRect reach (x1 - margin, y1 - margin, x2 + margin, y2 + margin);
+		auto touches = [&reach] (const CPoint& a, const CPoint& b) {
+			return std::max (a.x, b.x) >= reach.left && std::min (a.x, b.x) <= reach.right &&
+			       std::max (a.y, b.y) >= reach.top && std::min (a.y, b.y) <= reach.bottom;
+		};
+		bool outlined = true;
+		static thread_local std::vector<CPoint> run;
+		for (const CGraphicsPath::Subpath& subpath : path.getSubpaths ())
+		{
+			if (subpath.closed)
+			{
+				outlined = false;
+				break;
+			}
+			const auto& points = subpath.points;
+			for (size_t i = 0; i + 1 < points.size () && outlined; ++i)
+			{
+				if (!touches (points[i], points[i + 1]))
+					continue;
+				run.assign (1, points[i]);
+				while (i + 1 < points.size () && touches (points[i], points[i + 1]))
+					run.push_back (points[++i]);
+				if (!addStrokeOutline (cr, run, half))
+					outlined = false;
+			}
+			if (!outlined)
+				break;
+		}
+		if (outlined)
+		{
+			cairo_set_fill_rule (cr, CAIRO_FILL_RULE_WINDING);
+			setSourceColor (getFrameColor ());
+			cairo_fill (cr);
+			return;
+		}
+		cairo_new_path (cr);
+	}
 	for (const CGraphicsPath::Subpath& subpath : path.getSubpaths ())
 	{
 		if (subpath.points.empty ())
@@ -325,6 +465,49 @@ void CairoDrawContext::clearRect (const CRect& rect)
 	cairo_rectangle (cr, rect.left, rect.top, rect.getWidth (), rect.getHeight ());
 	cairo_set_operator (cr, CAIRO_OPERATOR_CLEAR);
 	cairo_fill (cr);
+	cairo_restore (cr);
+}
+
+//------------------------------------------------------------------------
+void CairoDrawContext::drawLayer (SharedPointer<CBaseObject>& layer, uint64_t key, const CRect& area,
+                                  const std::function<void (CDrawContext*)>& paint, bool replace)
+{
+	// The area on the device, widened to whole pixels.
+	const double scale = getScaleFactor ();
+	const CPoint& offset = getOffset ();
+	const double left = (area.left + offset.x) * scale, top = (area.top + offset.y) * scale;
+	const double x = std::floor (left), y = std::floor (top);
+	const int width = static_cast<int> (std::ceil ((area.right + offset.x) * scale) - x);
+	const int height = static_cast<int> (std::ceil ((area.bottom + offset.y) * scale) - y);
+	if (width <= 0 || height <= 0)
+		return;
+	const CPoint phase (left - x, top - y);
+	auto* picture = dynamic_cast<CairoLayer*> (layer.get ());
+	if (!picture || picture->key != key || picture->scale != scale || picture->phase != phase ||
+	    cairo_image_surface_get_width (picture->surface) != width ||
+	    cairo_image_surface_get_height (picture->surface) != height)
+	{
+		picture = new CairoLayer (width, height);
+		layer = SharedPointer<CBaseObject> (picture, false);
+		picture->key = key;
+		picture->scale = scale;
+		picture->phase = phase;
+		// The same device pixels as drawn here, moved by whole pixels: the
+		// picture is what drawing directly gives.
+		CairoDrawContext painter (picture->surface, scale);
+		painter.addOffset (CPoint (offset.x - x / scale, offset.y - y / scale));
+		paint (&painter);
+	}
+	cairo_save (cr);
+	cairo_identity_matrix (cr);
+	cairo_set_source_surface (cr, picture->surface, x, y);
+	cairo_pattern_set_filter (cairo_get_source (cr), CAIRO_FILTER_NEAREST);
+	cairo_rectangle (cr, x, y, width, height);
+	cairo_clip (cr);
+	// Copied, not blended, where nothing below shows.
+	if (replace && getGlobalAlpha () >= 1.f)
+		cairo_set_operator (cr, CAIRO_OPERATOR_SOURCE);
+	cairo_paint_with_alpha (cr, getGlobalAlpha ());
 	cairo_restore (cr);
 }
 

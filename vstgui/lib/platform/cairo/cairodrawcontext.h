@@ -34,6 +34,8 @@ public:
 	CCoord getStringWidth (const UTF8String& string) override;
 	void drawGraphicsPath (const CGraphicsPath& path, CDrawStyle style = kDrawStroked) override;
 	void clearRect (const CRect& rect) override;
+	void drawLayer (SharedPointer<CBaseObject>& layer, uint64_t key, const CRect& area,
+	                const std::function<void (CDrawContext*)>& paint, bool replace = false) override;
 
 protected:
 	void stateChanged () override;

@@ -753,7 +753,7 @@ void Frame::redraw ()
 			               pixels.bottom / scaleFactor);
 			context->saveGlobalState ();
 			context->setClipRect (r);
-			if (!fresh)
+			if (!fresh && !callback->platformCoversOpaquely (r))
 				context->clearRect (r);
 			fresh = false;
 			callback->platformDrawRect (context, r);

@@ -35,7 +35,7 @@ void OffscreenFrame::createImage ()
 	surface = CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, offscreenPixels (size.getWidth (), scaleFactor),
 	                                           offscreenPixels (size.getHeight (), scaleFactor));
 	surfaceClear = true;
-	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
+	invalidAll ();
 }
 
 //------------------------------------------------------------------------
@@ -45,7 +45,7 @@ void OffscreenFrame::draw (const CRect& area)
 	context.setClipRect (area);
 	// A new image starts transparent (cairo does not know it of pixels it
 	// did not allocate itself).
-	if (!surfaceClear)
+	if (!surfaceClear && !callback->platformCoversOpaquely (area))
 		context.clearRect (area);
 	surfaceClear = false;
 	callback->platformDrawRect (&context, area);

@@ -28,7 +28,7 @@ void OffscreenFrame::createImage ()
 	bitmap.reset ();
 	imageWidth = offscreenPixels (size.getWidth (), scaleFactor);
 	imageHeight = offscreenPixels (size.getHeight (), scaleFactor);
-	dirtyRect = CRect (0, 0, size.getWidth (), size.getHeight ());
+	invalidAll ();
 	if (IWICImagingFactory* wic = getWICFactory ())
 		wic->CreateBitmap (static_cast<UINT> (imageWidth), static_cast<UINT> (imageHeight),
 		                   GUID_WICPixelFormat32bppPBGRA, WICBitmapCacheOnDemand, bitmap.put ());
@@ -58,7 +58,8 @@ void OffscreenFrame::draw (const CRect& area)
 		return;
 	D2DDrawContext context (target.get (), targetId, scaleFactor);
 	context.beginDraw (area);
-	context.clearRect (area);
+	if (!callback->platformCoversOpaquely (area))
+		context.clearRect (area);
 	callback->platformDrawRect (&context, area);
 	if (context.endDraw () == static_cast<HRESULT> (D2DERR_RECREATE_TARGET))
 		target.reset ();

@@ -18,6 +18,8 @@ namespace {
 
 const wchar_t* const kWindowClassName = L"VSTGUIFrame";
 ATOM windowClass = 0;
+// Past this many rectangles in a paint's region their bounding box is drawn.
+constexpr DWORD kMaxPaintRects = 16;
 
 // Frames whose window is open: the platform layer's end closes them.
 std::vector<Win32Frame*>& openFrames ()
@@ -268,7 +270,7 @@ bool Win32Frame::makeTarget ()
 }
 
 //------------------------------------------------------------------------
-void Win32Frame::drawInto (HDC dc, const RECT& area)
+void Win32Frame::drawInto (HDC dc, const std::vector<RECT>& areas)
 {
 	// The picture goes into the device context before this returns, on this
 	// thread: a window target would hand it to a swap chain, whose present
@@ -276,16 +278,32 @@ void Win32Frame::drawInto (HDC dc, const RECT& area)
 	// of it until the next message) or before the window is on the screen.
 	RECT client {};
 	GetClientRect (window, &client);
-	if (area.right <= area.left || area.bottom <= area.top || !makeTarget () ||
-	    FAILED (target->BindDC (dc, &client)))
+	if (areas.empty () || !makeTarget () || FAILED (target->BindDC (dc, &client)))
 		return;
-	CRect points (area.left / scaleFactor, area.top / scaleFactor, area.right / scaleFactor,
-	              area.bottom / scaleFactor);
-	points.makeIntegral ();
+	CRect all;
+	std::vector<CRect> rects;
+	for (const RECT& area : areas)
+	{
+		if (area.right <= area.left || area.bottom <= area.top)
+			continue;
+		CRect points (area.left / scaleFactor, area.top / scaleFactor, area.right / scaleFactor,
+		              area.bottom / scaleFactor);
+		points.makeIntegral ();
+		rects.push_back (points);
+		all.unite (points);
+	}
+	if (rects.empty ())
+		return;
 	auto context = makeOwned<D2DDrawContext> (target.get (), targetId, scaleFactor);
-	context->beginDraw (points);
-	context->clearRect (points);
-	callback->platformDrawRect (context, points);
+	context->beginDraw (all);
+	for (const CRect& r : rects)
+	{
+		context->saveGlobalState ();
+		context->setClipRect (r);
+		context->clearRect (r);
+		callback->platformDrawRect (context, r);
+		context->restoreGlobalState ();
+	}
 	if (context->endDraw () == static_cast<HRESULT> (D2DERR_RECREATE_TARGET))
 	{
 		// The device went away: a new target, and everything drawn again.
@@ -309,7 +327,7 @@ void Win32Frame::drawAhead ()
 	if (dc && bitmap)
 	{
 		HGDIOBJ old = SelectObject (dc, bitmap);
-		drawInto (dc, client);
+		drawInto (dc, {client});
 		SelectObject (dc, old);
 	}
 	if (bitmap)
@@ -321,10 +339,32 @@ void Win32Frame::drawAhead ()
 //------------------------------------------------------------------------
 void Win32Frame::paint ()
 {
+	// The update region's own rectangles, read before BeginPaint empties
+	// it: two small areas far apart are drawn as two, not as the box around
+	// them. Past a few, or without a region, the box is cheaper.
+	std::vector<RECT> areas;
+	if (HRGN region = CreateRectRgn (0, 0, 0, 0))
+	{
+		if (GetUpdateRgn (window, region, FALSE) == COMPLEXREGION)
+		{
+			std::vector<char> buffer (GetRegionData (region, 0, nullptr));
+			auto* data = reinterpret_cast<RGNDATA*> (buffer.data ());
+			if (buffer.size () >= sizeof (RGNDATAHEADER) &&
+			    GetRegionData (region, static_cast<DWORD> (buffer.size ()), data) &&
+			    data->rdh.nCount <= kMaxPaintRects)
+			{
+				const auto* rects = reinterpret_cast<const RECT*> (data->Buffer);
+				areas.assign (rects, rects + data->rdh.nCount);
+			}
+		}
+		DeleteObject (region);
+	}
 	PAINTSTRUCT ps;
 	if (!BeginPaint (window, &ps))
 		return;
-	drawInto (ps.hdc, ps.rcPaint);
+	if (areas.empty ())
+		areas.assign (1, ps.rcPaint);
+	drawInto (ps.hdc, areas);
 	EndPaint (window, &ps);
 }
 
@@ -473,7 +513,7 @@ LRESULT Win32Frame::handleMessage (UINT message, WPARAM wParam, LPARAM lParam)
 			// PrintWindow and WM_PRINT: the whole window into their context.
 			RECT client {};
 			GetClientRect (window, &client);
-			drawInto (reinterpret_cast<HDC> (wParam), client);
+			drawInto (reinterpret_cast<HDC> (wParam), {client});
 			return 0;
 		}
 		case WM_SIZE:

@@ -58,9 +58,9 @@ private:
 	LRESULT handleMessage (UINT message, WPARAM wParam, LPARAM lParam);
 
 	void paint ();
-	/** Draws the area (pixels of the client area) into dc, which shows the
-	    whole client area. */
-	void drawInto (HDC dc, const RECT& area);
+	/** Draws each of the areas (pixels of the client area) on its own into
+	    dc, which shows the whole client area. */
+	void drawInto (HDC dc, const std::vector<RECT>& areas);
 	bool makeTarget ();
 	void updateWindowRect ();
 	void releaseWindow ();
