@@ -55,11 +55,10 @@ void roundRectPath (cairo_t* cr, const CRect& r, CCoord radius)
 // distinct points or a line that turns straight back.
 bool addStrokeOutline (cairo_t* cr, const std::vector<CPoint>& input, double half)
 {
-	// Kept from call to call: a display strokes its curves 30 times a second.
-	static thread_local std::vector<CPoint> p;
-	static thread_local std::vector<CPoint> dir;
-	static thread_local std::vector<double> length;
-	p.clear ();
+	std::vector<CPoint> p;
+	std::vector<CPoint> dir;
+	std::vector<double> length;
+	p.reserve (input.size ());
 	for (const CPoint& point : input)
 		if (p.empty () || point != p.back ())
 			p.push_back (point);
@@ -329,7 +328,7 @@ void CairoDrawContext::drawGraphicsPath (const CGraphicsPath& path, CDrawStyle s
 			       std::max (a.y, b.y) >= reach.top && std::min (a.y, b.y) <= reach.bottom;
 		};
 		bool outlined = true;
-		static thread_local std::vector<CPoint> run;
+		std::vector<CPoint> run;
 		for (const CGraphicsPath::Subpath& subpath : path.getSubpaths ())
 		{
 			if (subpath.closed)
