@@ -10,7 +10,6 @@
 #include "vstgui/lib/controls/cslider.h"
 #include "vstgui/lib/controls/ctextedit.h"
 #include "vstgui/lib/cvstguitimer.h"
-#include "vstgui/lib/platform/cairo/cairobitmap.h"
 #include "vstgui/lib/platform/platformfactory.h"
 #include "vstgui/lib/platform/platformoffscreen.h"
 #include "vstgui/uidescription/icontroller.h"
@@ -23,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
+#include "vstgui/lib/platform/cairo/cairobitmap.h"
+
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #endif
@@ -427,6 +428,8 @@ TEST (Views, ABitmapIsDecodedOnlyForTheScaleDrawn)
 	factory.setResourceBasePath (savedPath);
 }
 
+#ifndef _WIN32
+// The Linux decoder against cairo's own.
 TEST (Views, PngImagesDecodeAsCairosOwnLoaderDecodesThem)
 {
 	// Every kind of PNG image, with colours and alphas that round differently
@@ -508,6 +511,7 @@ TEST (Views, PngImagesDecodeAsCairosOwnLoaderDecodesThem)
 		cairo_surface_destroy (expected);
 	}
 }
+#endif
 
 TEST (Views, AContainersColourShowsWhereItsOpaqueImageDoesNotCoverIt)
 {
@@ -559,6 +563,7 @@ TEST (Views, AContainersColourShowsWhereItsOpaqueImageDoesNotCoverIt)
 	}
 }
 
+#ifndef _WIN32
 TEST (Views, ALargeImageSurfaceStartsClearEvenOnMemoryUsedBefore)
 {
 	// Frames' pixels of 1 MB and more come from memory of their own, the last
@@ -582,6 +587,7 @@ TEST (Views, ALargeImageSurfaceStartsClearEvenOnMemoryUsedBefore)
 		cairo_surface_destroy (surface);
 	}
 }
+#endif
 
 TEST (Views, TextIsDrawnInTheFontColour)
 {
