@@ -4,7 +4,6 @@
 //------------------------------------------------------------------------
 #include "offscreenframebase.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace VSTGUI {
@@ -34,55 +33,19 @@ bool OffscreenFrameBase::getSize (CRect& result) const
 //------------------------------------------------------------------------
 void OffscreenFrameBase::invalidRect (const CRect& rect)
 {
-	CRect r (rect);
-	r.bound (CRect (0, 0, size.getWidth (), size.getHeight ()));
-	if (r.isEmpty ())
-		return;
-	auto contains = [] (const CRect& outer, const CRect& inner) {
-		return outer.left <= inner.left && outer.top <= inner.top && outer.right >= inner.right &&
-		       outer.bottom >= inner.bottom;
-	};
-	auto area = [] (const CRect& a) { return a.getWidth () * a.getHeight (); };
-	// An overlapping rectangle is joined when the box around both costs no
-	// more to draw than the two: their common part is not drawn twice.
-	for (bool joined = true; joined;)
-	{
-		joined = false;
-		for (auto it = dirtyRects.begin (); it != dirtyRects.end (); ++it)
-		{
-			if (contains (*it, r))
-				return;
-			CRect both (*it);
-			both.unite (r);
-			CRect common (*it);
-			common.bound (r);
-			if (contains (r, *it) || (!common.isEmpty () && area (both) <= area (*it) + area (r) - area (common)))
-			{
-				r = both;
-				dirtyRects.erase (it);
-				joined = true;
-				break;
-			}
-		}
-	}
-	dirtyRects.push_back (r);
-	if (dirtyRects.size () > kMaxDirtyRects)
-		dirtyRects.assign (1, getDirtyRect ());
+	dirtyRects.add (rect, CRect (0, 0, size.getWidth (), size.getHeight ()));
 }
 
 //------------------------------------------------------------------------
 void OffscreenFrameBase::invalidAll ()
 {
-	dirtyRects.assign (1, CRect (0, 0, size.getWidth (), size.getHeight ()));
+	dirtyRects.setAll (CRect (0, 0, size.getWidth (), size.getHeight ()));
 }
 
 //------------------------------------------------------------------------
 CRect OffscreenFrameBase::getDirtyRect () const
 {
-	CRect all;
-	for (const auto& d : dirtyRects)
-		all.unite (d);
-	return all;
+	return dirtyRects.bounds ();
 }
 
 //------------------------------------------------------------------------
@@ -105,11 +68,9 @@ bool OffscreenFrameBase::setSizeAndScaleFactor (const CRect& newSize, double fac
 //------------------------------------------------------------------------
 CRect OffscreenFrameBase::drawDirty ()
 {
-	std::vector<CRect> rects;
-	rects.swap (dirtyRects);
 	drawnRects.clear ();
 	CRect all;
-	for (CRect area : rects)
+	for (CRect area : dirtyRects.take ())
 	{
 		area.bound (CRect (0, 0, size.getWidth (), size.getHeight ()));
 		if (area.isEmpty ())

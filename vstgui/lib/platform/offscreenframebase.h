@@ -7,6 +7,7 @@
 //------------------------------------------------------------------------
 #pragma once
 
+#include "dirtyrects.h"
 #include "iplatformframe.h"
 
 #include <vector>
@@ -33,7 +34,7 @@ public:
 	CRect getDirtyRect () const;
 	/** What was invalidated since the last draw, kept apart as a window
 	    keeps it (points). */
-	const std::vector<CRect>& getDirtyRects () const { return dirtyRects; }
+	const std::vector<CRect>& getDirtyRects () const { return dirtyRects.get (); }
 	/** Draws each rectangle that was invalidated on its own and returns
 	    their union (points, widened to whole device pixels); empty when
 	    nothing was. */
@@ -61,11 +62,7 @@ protected:
 	double scaleFactor;
 
 private:
-	// Past this many separate dirty rectangles one that holds them all is
-	// cheaper to draw.
-	static constexpr size_t kMaxDirtyRects = 16;
-
-	std::vector<CRect> dirtyRects;
+	DirtyRects dirtyRects;
 	std::vector<CRect> drawnRects;
 	int32_t focusRequests {0};
 	bool mouseCaptured {false};

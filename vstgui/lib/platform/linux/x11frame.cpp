@@ -28,8 +28,6 @@ constexpr int kIdleRedrawTicks = 60;
 // Two presses of one button this close in time and place are a double click.
 constexpr uint32_t kDoubleClickTime = 400;
 constexpr int kDoubleClickDistance = 4;
-// Past this many separate dirty rectangles one that holds them all is cheaper.
-constexpr size_t kMaxDirtyRects = 16;
 // A host that has not spoken XEmbed this long after the window was made
 // sends nothing at all: the frame maps its window itself. An embedder that
 // speaks later still gets its way (the flag is only set when it asks).
@@ -322,27 +320,8 @@ void Frame::invalidRect (const CRect& rect)
 {
 	if (!connection)
 		return;
-	CRect r (rect);
-	r.bound (size);
-	if (r.isEmpty ())
+	if (!dirtyRects.add (rect, size))
 		return;
-	for (const auto& d : dirtyRects)
-		if (d.left <= r.left && d.top <= r.top && d.right >= r.right && d.bottom >= r.bottom)
-			return;
-	dirtyRects.erase (std::remove_if (dirtyRects.begin (), dirtyRects.end (),
-	                                  [&] (const CRect& d) {
-		                                  return r.left <= d.left && r.top <= d.top && r.right >= d.right &&
-		                                         r.bottom >= d.bottom;
-	                                  }),
-	                  dirtyRects.end ());
-	dirtyRects.push_back (r);
-	if (dirtyRects.size () > kMaxDirtyRects)
-	{
-		CRect all;
-		for (const auto& d : dirtyRects)
-			all.unite (d);
-		dirtyRects.assign (1, all);
-	}
 	idleRedrawTicks = 0;
 	if (!redrawTimer.isRunning ())
 		redrawTimer.start (kRedrawInterval, [this] { handleEventsAndRedraw (false); });
@@ -730,12 +709,11 @@ void Frame::redraw ()
 			cairo_surface_destroy (backBuffer);
 		backBuffer = CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, width, height);
 		backBufferDrawn = false;
-		dirtyRects.assign (1, size);
+		dirtyRects.setAll (size);
 		exposedRects.clear ();
 	}
 	inRedraw = true;
-	std::vector<CRect> rects;
-	rects.swap (dirtyRects);
+	const std::vector<CRect> rects = dirtyRects.take ();
 	std::vector<CRect> copyRects;
 	copyRects.swap (exposedRects);
 	if (!rects.empty ())

@@ -24,6 +24,7 @@
 //------------------------------------------------------------------------
 #pragma once
 
+#include "../dirtyrects.h"
 #include "../iplatformframe.h"
 #include "x11keyboard.h"
 #include "x11runloop.h"
@@ -120,7 +121,7 @@ private:
 	std::vector<xcb_keycode_t> usedKeys;
 	std::vector<ForwardedKey> forwardedKeys;
 
-	std::vector<CRect> dirtyRects;   // points, to be drawn
+	DirtyRects dirtyRects;           // points, to be drawn
 	std::vector<CRect> exposedRects; // device pixels, to be copied again
 
 	RunLoopEventHandler connectionHandler;
