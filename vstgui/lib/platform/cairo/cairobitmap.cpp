@@ -4,17 +4,15 @@
 //------------------------------------------------------------------------
 #include "cairobitmap.h"
 
+#include "../decodedimages.h"
+
 #include <png.h>
 #include <sys/mman.h>
 
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
-#include <functional>
-#include <map>
 #include <mutex>
-#include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -22,51 +20,9 @@ namespace VSTGUI {
 
 namespace {
 
-// Decoded images by their PNG bytes, shared by every editor of the process
-// (each instance's editor, and each reopening, draws the same few images):
-// decoding is most of the cost of opening an editor, at 2x by far, and the
-// pixels are held once rather than once per open editor. They stay for the
-// life of the process, as a host keeps the module loaded while it may open
-// the editor again. Images are only ever a source to draw from.
-class DecodedImages
-{
-public:
-	static DecodedImages& instance ()
-	{
-		// Never destroyed: a bitmap may outlive the statics of the module.
-		static auto* images = new DecodedImages;
-		return *images;
-	}
-
-	// A file by its length and a 64-bit hash of its bytes: a copy of each
-	// file as the key cost more than the hash (fresh memory) and stayed.
-	using Key = std::pair<size_t, size_t>;
-	static Key keyOf (const void* data, size_t size)
-	{
-		return {size, std::hash<std::string_view> {}(std::string_view (static_cast<const char*> (data), size))};
-	}
-
-	/** A new reference to the surface decoded from the file of that key, or null. */
-	cairo_surface_t* find (const Key& key)
-	{
-		std::lock_guard<std::mutex> lock (mutex);
-		const auto found = surfaces.find (key);
-		return found == surfaces.end () ? nullptr : cairo_surface_reference (found->second);
-	}
-
-	/** Keeps a reference to surface, decoded from the file of that key. */
-	void add (const Key& key, cairo_surface_t* surface)
-	{
-		std::lock_guard<std::mutex> lock (mutex);
-		cairo_surface_t*& entry = surfaces[key];
-		if (!entry)
-			entry = cairo_surface_reference (surface);
-	}
-
-private:
-	std::mutex mutex;
-	std::map<Key, cairo_surface_t*> surfaces;
-};
+// The decoded images the editors share: each one as a bitmap at 1x, whose
+// surface new bitmaps of any scale draw from.
+using SharedImages = DecodedImages<SharedPointer<CairoBitmap>>;
 
 //------------------------------------------------------------------------
 // Pixel memory of large surfaces. A fresh buffer costs a page fault for each
@@ -324,17 +280,13 @@ SharedPointer<CairoBitmap> CairoBitmap::createFromPNG (const void* data, size_t 
 {
 	if (!data || size == 0)
 		return nullptr;
-	const auto key = DecodedImages::keyOf (data, size);
-	if (cairo_surface_t* shared = DecodedImages::instance ().find (key))
-	{
-		auto bitmap = makeOwned<CairoBitmap> (shared, scaleFactor);
-		cairo_surface_destroy (shared);
-		return bitmap;
-	}
+	const auto key = SharedImages::keyOf (data, size);
+	if (auto shared = SharedImages::instance ().find (key))
+		return makeOwned<CairoBitmap> (shared->getSurface (), scaleFactor);
 	cairo_surface_t* image = decodePng (data, size);
 	if (!image)
 		return nullptr;
-	DecodedImages::instance ().add (key, image);
+	SharedImages::instance ().add (key, makeOwned<CairoBitmap> (image, 1.));
 	auto bitmap = makeOwned<CairoBitmap> (image, scaleFactor);
 	cairo_surface_destroy (image);
 	return bitmap;

@@ -4,56 +4,13 @@
 //------------------------------------------------------------------------
 #include "d2dbitmap.h"
 
-#include <functional>
-#include <map>
-#include <mutex>
-#include <string_view>
-#include <utility>
+#include "../decodedimages.h"
 
 namespace VSTGUI {
 
 namespace {
 
-// Decoded images by their PNG bytes, shared by every editor of the process,
-// as on Linux: each reopening and each instance's editor draws the same few
-// images, and decoding them was most of an open. They stay for the life of
-// the process (never destroyed: a bitmap may outlive the module's statics).
-// The pixels are only ever read (uploaded to each render target).
-class DecodedImages
-{
-public:
-	static DecodedImages& instance ()
-	{
-		static auto* images = new DecodedImages;
-		return *images;
-	}
-
-	// A file by its length and a 64-bit hash of its bytes, not a copy.
-	using Key = std::pair<size_t, size_t>;
-	static Key keyOf (const void* data, size_t size)
-	{
-		return {size, std::hash<std::string_view> {}(std::string_view (static_cast<const char*> (data), size))};
-	}
-
-	ComPtr<IWICBitmap> find (const Key& key)
-	{
-		std::lock_guard<std::mutex> lock (mutex);
-		const auto found = bitmaps.find (key);
-		return found == bitmaps.end () ? ComPtr<IWICBitmap> () : found->second;
-	}
-
-	void add (const Key& key, const ComPtr<IWICBitmap>& bitmap)
-	{
-		std::lock_guard<std::mutex> lock (mutex);
-		auto& entry = bitmaps[key];
-		if (!entry)
-			entry = bitmap;
-	}
-
-private:
-	std::mutex mutex;
-	std::map<Key, ComPtr<IWICBitmap>> bitmaps;
-};
+using SharedImages = DecodedImages<ComPtr<IWICBitmap>>;
 
 } // namespace
 
@@ -63,8 +20,8 @@ SharedPointer<D2DBitmap> D2DBitmap::createFromPNG (const void* data, size_t size
 	IWICImagingFactory* wic = getWICFactory ();
 	if (!wic || !data || size == 0 || size > 0xFFFFFFFFu)
 		return {};
-	const auto key = DecodedImages::keyOf (data, size);
-	if (ComPtr<IWICBitmap> shared = DecodedImages::instance ().find (key))
+	const auto key = SharedImages::keyOf (data, size);
+	if (ComPtr<IWICBitmap> shared = SharedImages::instance ().find (key))
 		return owned (new D2DBitmap (shared, scaleFactor));
 	ComPtr<IWICStream> stream;
 	if (FAILED (wic->CreateStream (stream.put ())) ||
@@ -89,7 +46,7 @@ SharedPointer<D2DBitmap> D2DBitmap::createFromPNG (const void* data, size_t size
 	ComPtr<IWICBitmap> bitmap;
 	if (FAILED (wic->CreateBitmapFromSource (converter.get (), WICBitmapCacheOnLoad, bitmap.put ())))
 		return {};
-	DecodedImages::instance ().add (key, bitmap);
+	SharedImages::instance ().add (key, bitmap);
 	return owned (new D2DBitmap (bitmap, scaleFactor));
 }
 
