@@ -12,6 +12,16 @@
 
 namespace VSTGUI {
 
+namespace {
+
+// A child that shows and covers area (its parent's coordinates) opaquely.
+bool hidesArea (const CView* child, const CRect& area)
+{
+	return child->isVisible () && child->getAlphaValue () >= 1.f && child->hidesBelow (area);
+}
+
+} // namespace
+
 //------------------------------------------------------------------------
 CViewContainer::CViewContainer (const CRect& size) : CView (size)
 {
@@ -196,8 +206,7 @@ void CViewContainer::drawRect (CDrawContext* context, const CRect& updateRect)
 	size_t first = copy.size ();
 	while (first > 0)
 	{
-		const CView* child = copy[first - 1];
-		if (child->isVisible () && child->getAlphaValue () >= 1.f && child->hidesBelow (localArea))
+		if (hidesArea (copy[first - 1], localArea))
 			break;
 		--first;
 	}
@@ -231,10 +240,8 @@ bool CViewContainer::hidesBelow (const CRect& area) const
 {
 	CRect localArea (area);
 	localArea.offsetInverse (size.getTopLeft ());
-	for (const CView* child : children)
-		if (child->isVisible () && child->getAlphaValue () >= 1.f && child->hidesBelow (localArea))
-			return true;
-	return false;
+	return std::any_of (children.begin (), children.end (),
+	                    [&] (const CView* child) { return hidesArea (child, localArea); });
 }
 
 //------------------------------------------------------------------------
