@@ -736,7 +736,11 @@ TEST (EditorInHosts, EveryEmbeddingAndQuirk)
 			     host->runLoop ().runFor (20ms);
 		     };
 		     // The font libraries' caches fill over the first hundred or so
-		     // editors (measured: about 19 KB, flat from the 105th on).
+		     // editors (measured: about 19 KB, flat from the 105th on), and
+		     // the sanitizer's quarantine (64 MB, set by the build) fills
+		     // well within the warm-up: until then every editor's parameters get new
+		     // addresses, and the SDK's dependency table keeps a small slot
+		     // for each new address page.
 		     for (int i = 0; i < 120 && !::testing::Test::HasFatalFailure (); ++i)
 			     cycle ();
 		     const size_t fds = countFileDescriptors ();
