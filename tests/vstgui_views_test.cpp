@@ -23,6 +23,7 @@
 
 #ifndef _WIN32
 #include "vstgui/lib/platform/cairo/cairobitmap.h"
+#include "vstgui/lib/platform/cairo/cairofont.h"
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
@@ -585,6 +586,54 @@ TEST (Views, ALargeImageSurfaceStartsClearEvenOnMemoryUsedBefore)
 		cairo_paint (cr);
 		cairo_destroy (cr);
 		cairo_surface_destroy (surface);
+	}
+}
+#endif
+
+#ifndef _WIN32
+TEST (Views, AFontReadFromItsFileDrawsAsFontconfigsChoiceDoes)
+{
+	// The description's family is read straight from its file, without
+	// fontconfig; the text must come out as fontconfig's own pick of the
+	// family draws it, at each size and style the editor uses, at 1x and 2x.
+	auto draw = [] (bool fromFile, double scale) {
+		cairo_surface_t* surface = cairo_image_surface_create (CAIRO_FORMAT_ARGB32, int (300 * scale), int (200 * scale));
+		cairo_t* cr = cairo_create (surface);
+		cairo_scale (cr, scale, scale);
+		cairo_font_options_t* options = cairo_font_options_create ();
+		cairo_font_options_set_antialias (options, CAIRO_ANTIALIAS_GRAY);
+		double y = 24.;
+		for (const auto& [size, bold] : {std::pair<double, bool> {22., true}, {9., true}, {10., false}, {11., false}})
+		{
+			if (fromFile)
+				cairo_set_font_face (cr, knownFontFace ("DejaVu Sans", bold, false));
+			else
+				cairo_select_font_face (cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL,
+				                        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+			cairo_set_font_size (cr, size);
+			cairo_set_font_options (cr, options);
+			cairo_move_to (cr, 4.3, y);
+			cairo_show_text (cr, "FREQUENCY 1k +12 dB zelk");
+			y += 40.;
+		}
+		cairo_font_options_destroy (options);
+		cairo_destroy (cr);
+		cairo_surface_flush (surface);
+		const auto* data = cairo_image_surface_get_data (surface);
+		std::string pixels (reinterpret_cast<const char*> (data),
+		                    size_t (cairo_image_surface_get_stride (surface) * cairo_image_surface_get_height (surface)));
+		cairo_surface_destroy (surface);
+		return pixels;
+	};
+	ASSERT_NE (knownFontFace ("DejaVu Sans", false, false), nullptr) << "fonts-dejavu-core is installed for the tests";
+	ASSERT_NE (knownFontFace ("DejaVu Sans", true, false), nullptr);
+	EXPECT_EQ (knownFontFace ("DejaVu Sans", true, false), knownFontFace ("DejaVu Sans", true, false));
+	EXPECT_EQ (knownFontFace ("No Such Family", false, false), nullptr);
+	for (double scale : {1., 2.})
+	{
+		const std::string fromFile = draw (true, scale);
+		EXPECT_NE (fromFile.find_first_not_of ('\0'), std::string::npos) << "no text drawn at " << scale;
+		EXPECT_TRUE (fromFile == draw (false, scale)) << "the text differs at " << scale;
 	}
 }
 #endif

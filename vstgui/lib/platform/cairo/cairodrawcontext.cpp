@@ -403,10 +403,18 @@ void CairoDrawContext::drawBitmap (CBitmap* bitmap, const CRect& dest, const CPo
 void CairoDrawContext::selectFont (bool antialias)
 {
 	CFontRef font = getFont () ? getFont () : kSystemFont;
-	const std::string& family = resolveFontFamily (font->getName ().getString ());
-	cairo_select_font_face (cr, family.c_str (),
-	                        (font->getStyle () & kItalicFace) ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
-	                        (font->getStyle () & kBoldFace) ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+	const bool bold = font->getStyle () & kBoldFace;
+	const bool italic = font->getStyle () & kItalicFace;
+	if (cairo_font_face_t* face = knownFontFace (font->getName ().getString (), bold, italic))
+	{
+		cairo_set_font_face (cr, face);
+	}
+	else
+	{
+		const std::string& family = resolveFontFamily (font->getName ().getString ());
+		cairo_select_font_face (cr, family.c_str (), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+		                        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+	}
 	cairo_set_font_size (cr, font->getSize ());
 	cairo_font_options_set_antialias (fontOptions, antialias ? CAIRO_ANTIALIAS_GRAY : CAIRO_ANTIALIAS_NONE);
 	cairo_set_font_options (cr, fontOptions);
