@@ -31,7 +31,7 @@ using SharedImages = DecodedImages<SharedPointer<CairoBitmap>>;
 // 2 MB pages where it has transparent huge pages (one fault for each): sizes
 // are rounded up to whole 2 MB pages, as a partly covered one stays small.
 constexpr size_t kLargePage = size_t (2) << 20;
-constexpr size_t kLargeSurface = kLargePage / 2; // smaller ones: cairo's own
+constexpr size_t kLargeSurface = kLargePage / 4; // smaller ones: cairo's own
 
 struct LargePixels
 {
@@ -39,10 +39,11 @@ struct LargePixels
 	size_t size;
 };
 
-// The last large buffer let go, kept for the next one: a frame's pixels go
-// and come again with each editor closed and opened and each step of a
-// resize, and fresh pages cost their faults every time (as memory glibc
-// keeps in its heap would not). At most one idle buffer.
+// The last two large buffers let go, kept for the next ones: a frame's
+// pixels and the response picture go and come again with each editor closed
+// and opened (the frame's also with each step of a resize), and fresh pages
+// cost their faults every time (as memory glibc keeps in its heap would
+// not). At most two idle buffers.
 class SpareLargePixels
 {
 public:
@@ -51,21 +52,27 @@ public:
 		static auto* spare = new SpareLargePixels; // never destroyed, as the images
 		return *spare;
 	}
-	/** The spare one when it holds size bytes and is not much larger, else null. */
+	/** A spare one that holds size bytes and is not much larger, else null. */
 	LargePixels* take (size_t size)
 	{
 		std::lock_guard<std::mutex> lock (mutex);
-		if (!kept || kept->size < size || kept->size > 2 * size + kLargePage)
-			return nullptr;
-		return std::exchange (kept, nullptr);
+		for (LargePixels*& pixels : kept)
+		{
+			if (pixels && pixels->size >= size && pixels->size <= 2 * size + kLargePage)
+				return std::exchange (pixels, nullptr);
+		}
+		return nullptr;
 	}
-	/** Keeps pixels as the spare one, unmapping the one it replaces. */
+	/** Keeps pixels as a spare one, unmapping the older one it replaces. */
 	void put (LargePixels* pixels)
 	{
 		LargePixels* old = nullptr;
 		{
 			std::lock_guard<std::mutex> lock (mutex);
-			old = std::exchange (kept, pixels);
+			if (!kept[0])
+				std::swap (kept[0], kept[1]);
+			old = std::exchange (kept[0], kept[1]);
+			kept[1] = pixels;
 		}
 		if (old)
 		{
@@ -76,7 +83,7 @@ public:
 
 private:
 	std::mutex mutex;
-	LargePixels* kept {nullptr};
+	LargePixels* kept[2] {}; // the older first
 };
 
 cairo_user_data_key_t largePixelsKey;

@@ -128,7 +128,10 @@ bool addStrokeOutline (cairo_t* cr, const std::vector<CPoint>& input, double hal
 class CairoLayer : public CBaseObject
 {
 public:
-	CairoLayer (int width, int height) : surface (cairo_image_surface_create (CAIRO_FORMAT_ARGB32, width, height)) {}
+	CairoLayer (int width, int height)
+	: surface (CairoBitmap::createImageSurface (CAIRO_FORMAT_ARGB32, width, height))
+	{
+	}
 	~CairoLayer () noexcept override { cairo_surface_destroy (surface); }
 
 	cairo_surface_t* surface;
