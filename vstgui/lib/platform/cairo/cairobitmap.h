@@ -25,7 +25,7 @@ public:
 	                                         double scaleFactor = 1.);
 	/** A cleared image surface, as cairo_image_surface_create makes one; a
 	    large one on 2 MB pages where the system has them. For the pixels of
-	    decoded images and of frames. */
+	    decoded images, of frames and of views' cached pictures. */
 	static cairo_surface_t* createImageSurface (cairo_format_t format, int32_t pixelWidth,
 	                                            int32_t pixelHeight);
 
