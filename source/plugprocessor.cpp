@@ -266,8 +266,12 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 	if (applyParameterChanges (data.inputParameterChanges, data.numSamples) || stateTaken)
 	{
 		updateTargets (false);
-		// Only a block that may have changed the values has anything new for getState.
-		stateToMain.write ({params, audioSerial});
+		// Only a block that may have changed the values has anything new for
+		// getState. Filled in place: no copy through a temporary.
+		StateHandOver& handOver = stateToMain.writeSlot ();
+		handOver.values = params;
+		handOver.serial = audioSerial;
+		stateToMain.publish ();
 	}
 
 	if (data.numInputs == 0 || data.numOutputs == 0 || !data.inputs || !data.outputs)
@@ -353,8 +357,9 @@ void PlugProcessor::processAudio64 (Sample64** inputs, Sample64** outputs, int32
 //------------------------------------------------------------------------
 void PlugProcessor::publishResponse ()
 {
-	// A copy into the writer's slot and one atomic exchange: no lock, no call.
-	responseToMain.write (engine.responseState (sampleRate));
+	// Filled in the writer's slot, then one atomic exchange: no lock, no call.
+	responseToMain.writeSlot () = engine.responseState (sampleRate);
+	responseToMain.publish ();
 }
 
 //------------------------------------------------------------------------
