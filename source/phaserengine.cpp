@@ -258,13 +258,14 @@ void PhaserEngine::process (Sample** inputs, Sample** outputs, int32 numSamples,
 	if (smootherRanAway (mixState))
 		mixState = smootherStart (mixTarget);
 
-	ChannelPair pair = loadChannels ();
-
 	// Each frame computes the next frame's sweep before it filters its own: the
 	// two sine calls can then run while the filters wait on their chain of
 	// arithmetic. Within the block only, as the next may bring new targets.
-	// (The processor hands over no empty block.)
+	// (The processor hands over no empty block.) The first sweep comes before
+	// the channels are loaded, so no channel memory waits in a register through
+	// its calls (every vector register is lost in a call).
 	Stereo sweep = sweepLfo ();
+	ChannelPair pair = loadChannels ();
 	for (int32 n = 0; n < numSamples; ++n)
 	{
 		const Stereo nextSweep = n + 1 < numSamples ? sweepLfo () : Stereo {};
@@ -298,21 +299,6 @@ void PhaserEngine::process (Sample** inputs, Sample** outputs, int32 numSamples,
 
 template void PhaserEngine::process<Sample32> (Sample32**, Sample32**, int32, bool, bool);
 template void PhaserEngine::process<Sample64> (Sample64**, Sample64**, int32, bool, bool);
-
-//------------------------------------------------------------------------
-PhaserResponseState PhaserEngine::responseState (double sampleRate) const
-{
-	PhaserResponseState response;
-	response.sampleRate = sampleRate;
-	response.sweepHz[0] = channel[0].glideOut;
-	response.sweepHz[1] = channel[1].glideOut;
-	response.feedbackGain = feedbackGain;
-	response.wetShare = mixState;
-	response.levelGain = levelState;
-	response.sweepLowHz = centreHz - depthHz;
-	response.sweepHighHz = centreHz + depthHz;
-	return response;
-}
 
 } // namespace Vst
 } // namespace Steinberg

@@ -92,6 +92,22 @@ private:
 	static Stereo finiteCheck (const ChannelPair& pair);
 };
 
+//------------------------------------------------------------------------
+// Inline: the processor fills its hand-over slot with it after every block.
+inline PhaserResponseState PhaserEngine::responseState (double sampleRate) const
+{
+	PhaserResponseState response;
+	response.sampleRate = sampleRate;
+	response.sweepHz[0] = channel[0].glideOut;
+	response.sweepHz[1] = channel[1].glideOut;
+	response.feedbackGain = feedbackGain;
+	response.wetShare = mixState;
+	response.levelGain = levelState;
+	response.sweepLowHz = centreHz - depthHz;
+	response.sweepHighHz = centreHz + depthHz;
+	return response;
+}
+
 extern template void PhaserEngine::process<Sample32> (Sample32**, Sample32**, int32, bool, bool);
 extern template void PhaserEngine::process<Sample64> (Sample64**, Sample64**, int32, bool, bool);
 

@@ -89,10 +89,9 @@ bool hasStereoBuffers (const AudioBusBuffers& in, const AudioBusBuffers& out, bo
 // before the block). An offset past the block counts as its last sample: some
 // hosts put a block's final value there, and dropping it would lose the
 // automation. The offset itself is not used: the value counts from the first
-// sample of the block.
-bool lastValidPoint (IParamValueQueue& queue, int32 numSamples, ParamValue& result)
+// sample of the block. count is what the queue's getPointCount said.
+bool lastValidPoint (IParamValueQueue& queue, int32 count, int32 numSamples, ParamValue& result)
 {
-	const int32 count = queue.getPointCount ();
 	if (count <= 0)
 		return false;
 	const int32 end = numSamples > 0 ? numSamples : 1;
@@ -241,8 +240,17 @@ bool PlugProcessor::applyParameterChanges (IParameterChanges* changes, int32 num
 		const ParamID id = queue->getParameterId ();
 		// Only the last point counts, from the first sample of the block; a
 		// queue without one keeps the value we have.
-		ParamValue value = 0.;
-		if (!lastValidPoint (*queue, numSamples, value))
+		const int32 count = queue->getPointCount ();
+		ParamValue value;
+		if (count == 1)
+		{
+			// Most queues hold one point, which counts if it can be read and
+			// is as lastValidPoint would take it: its work, without its loop.
+			int32 offset;
+			if (queue->getPoint (0, offset, value) != kResultTrue || offset < 0 || !std::isfinite (value))
+				continue;
+		}
+		else if (!lastValidPoint (*queue, count, numSamples, value))
 			continue;
 		params.setNormalized (id, value);
 	}
@@ -258,8 +266,12 @@ tresult PLUGIN_API PlugProcessor::process (ProcessData& data)
 	if (applyParameterChanges (data.inputParameterChanges, data.numSamples) || stateTaken)
 	{
 		updateTargets (false);
-		// Only a block that may have changed the values has anything new for getState.
-		stateToMain.write ({params, audioSerial});
+		// Only a block that may have changed the values has anything new for
+		// getState. Filled in place: no copy through a temporary.
+		StateHandOver& handOver = stateToMain.writeSlot ();
+		handOver.values = params;
+		handOver.serial = audioSerial;
+		stateToMain.publish ();
 	}
 
 	if (data.numInputs == 0 || data.numOutputs == 0 || !data.inputs || !data.outputs)
@@ -345,8 +357,9 @@ void PlugProcessor::processAudio64 (Sample64** inputs, Sample64** outputs, int32
 //------------------------------------------------------------------------
 void PlugProcessor::publishResponse ()
 {
-	// A copy into the writer's slot and one atomic exchange: no lock, no call.
-	responseToMain.write (engine.responseState (sampleRate));
+	// Filled in the writer's slot, then one atomic exchange: no lock, no call.
+	responseToMain.writeSlot () = engine.responseState (sampleRate);
+	responseToMain.publish ();
 }
 
 //------------------------------------------------------------------------

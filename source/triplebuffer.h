@@ -21,9 +21,16 @@ public:
 	/** Writer side: publishes a copy of value. */
 	void write (const T& value)
 	{
-		slots[back] = value;
-		back = middle.exchange (back | kFresh, std::memory_order_acq_rel) & kIndexMask;
+		writeSlot () = value;
+		publish ();
 	}
+
+	/** Writer side: the slot the next publish hands over, to be filled in
+	    place (every field: it holds an older value). */
+	T& writeSlot () { return slots[back]; }
+
+	/** Writer side: publishes what writeSlot holds. */
+	void publish () { back = middle.exchange (back | kFresh, std::memory_order_acq_rel) & kIndexMask; }
 
 	/** Reader side: takes the newest published value if there is one the reader
 	    has not taken yet. Returns whether current () changed. */
