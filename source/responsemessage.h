@@ -12,6 +12,9 @@
 #include "pluginterfaces/vst/ivstattributes.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace Steinberg {
 namespace Vst {
 namespace ResponseMessage {
@@ -29,42 +32,44 @@ struct Reply
 	bool active = false;
 };
 
+/** The values in one binary attribute: the display asks 30 times a second,
+    and a list looks each attribute up by its name. Both ends are this
+    plug-in's, in the same process or built alike. */
+constexpr const char* kValuesAttr = "values";
+constexpr int kNumValues = 10; // the state's eight, then live and active as 0 or 1
+
 inline void write (IAttributeList& list, const Reply& reply)
 {
 	const PhaserResponseState& s = reply.state;
-	list.setFloat ("sampleRate", s.sampleRate);
-	list.setFloat ("sweepLeft", s.sweepHz[0]);
-	list.setFloat ("sweepRight", s.sweepHz[1]);
-	list.setFloat ("feedback", s.feedbackGain);
-	list.setFloat ("wetShare", s.wetShare);
-	list.setFloat ("level", s.levelGain);
-	list.setFloat ("sweepLow", s.sweepLowHz);
-	list.setFloat ("sweepHigh", s.sweepHighHz);
-	list.setInt ("live", reply.live ? 1 : 0);
-	list.setInt ("active", reply.active ? 1 : 0);
+	const double values[kNumValues] = {s.sampleRate,  s.sweepHz[0], s.sweepHz[1], s.feedbackGain,
+	                                   s.wetShare,    s.levelGain,  s.sweepLowHz, s.sweepHighHz,
+	                                   reply.live ? 1. : 0., reply.active ? 1. : 0.};
+	list.setBinary (kValuesAttr, values, sizeof values);
 }
 
-/** False, with reply untouched, when a value is missing or not a finite
-    number, or the sample rate is not positive. */
+/** False, with reply untouched, when the values are missing, of another
+    size or not finite numbers, or the sample rate is not positive. */
 inline bool read (IAttributeList& list, Reply& reply)
 {
+	const void* data = nullptr;
+	uint32 size = 0;
+	double values[kNumValues];
+	if (list.getBinary (kValuesAttr, data, size) != kResultOk || !data || size != sizeof values)
+		return false;
+	std::memcpy (values, data, sizeof values);
+	for (double v : values)
+		if (!std::isfinite (v))
+			return false;
+	if (!(values[0] > 0.))
+		return false;
 	Reply r;
 	PhaserResponseState& s = r.state;
-	double* const values[] = {&s.sampleRate, &s.sweepHz[0],  &s.sweepHz[1],   &s.feedbackGain,
-	                          &s.wetShare,   &s.levelGain,   &s.sweepLowHz, &s.sweepHighHz};
-	const char* const names[] = {"sampleRate", "sweepLeft", "sweepRight", "feedback",
-	                             "wetShare",   "level",     "sweepLow",   "sweepHigh"};
+	double* const fields[] = {&s.sampleRate, &s.sweepHz[0], &s.sweepHz[1], &s.feedbackGain,
+	                          &s.wetShare,   &s.levelGain,  &s.sweepLowHz, &s.sweepHighHz};
 	for (int i = 0; i < 8; ++i)
-		if (list.getFloat (names[i], *values[i]) != kResultOk || !std::isfinite (*values[i]))
-			return false;
-	int64 live = 0;
-	int64 active = 0;
-	if (list.getInt ("live", live) != kResultOk || list.getInt ("active", active) != kResultOk)
-		return false;
-	if (!(s.sampleRate > 0.))
-		return false;
-	r.live = live != 0;
-	r.active = active != 0;
+		*fields[i] = values[i];
+	r.live = values[8] != 0.;
+	r.active = values[9] != 0.;
 	reply = r;
 	return true;
 }

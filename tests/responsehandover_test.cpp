@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <cstring>
 #include <thread>
@@ -120,4 +121,57 @@ TEST (ResponseHandOverTest, EveryAnswerIsOneWholeBlocksValues)
 	processor->setActive (false);
 	processor->disconnect (recorder);
 	processor->terminate ();
+}
+
+// What arrives is checked before the display shows it: values missing, cut
+// short or not numbers, or no sample rate, leave the last reply as it was.
+TEST (ResponseHandOverTest, AMalformedAnswerIsRefused)
+{
+	ResponseMessage::Reply sent;
+	sent.state.sampleRate = 48000.;
+	sent.state.sweepHz[0] = 300.;
+	sent.state.sweepHz[1] = 700.;
+	sent.state.feedbackGain = 0.5;
+	sent.state.wetShare = 0.25;
+	sent.state.levelGain = 2.;
+	sent.state.sweepLowHz = 200.;
+	sent.state.sweepHighHz = 900.;
+	sent.live = true;
+	{
+		auto list = owned (new HostAttributeList ());
+		ResponseMessage::write (*list, sent);
+		ResponseMessage::Reply got;
+		ASSERT_TRUE (ResponseMessage::read (*list, got));
+		EXPECT_EQ (std::memcmp (&got.state, &sent.state, sizeof got.state), 0);
+		EXPECT_TRUE (got.live);
+		EXPECT_FALSE (got.active);
+	}
+	struct Case
+	{
+		const char* what;
+		int count; // of values sent
+		int broken; // index of a value set to value, or -1
+		double value;
+	};
+	const double nan = std::numeric_limits<double>::quiet_NaN ();
+	const double inf = std::numeric_limits<double>::infinity ();
+	const Case cases[] = {
+	    {"none", 0, -1, 0.},         {"cut short", 9, -1, 0.},      {"one too many", 11, -1, 0.},
+	    {"not a number", 10, 3, nan}, {"infinite", 10, 9, inf}, {"no sample rate", 10, 0, 0.},
+	};
+	for (const Case& c : cases)
+	{
+		SCOPED_TRACE (c.what);
+		double values[11] = {48000., 300., 700., 0.5, 0.25, 2., 200., 900., 1., 1., 0.};
+		if (c.broken >= 0)
+			values[c.broken] = c.value;
+		auto list = owned (new HostAttributeList ());
+		if (c.count > 0)
+			list->setBinary (ResponseMessage::kValuesAttr, values, c.count * sizeof (double));
+		ResponseMessage::Reply kept;
+		kept.state.sweepHz[0] = 123.;
+		EXPECT_FALSE (ResponseMessage::read (*list, kept));
+		EXPECT_EQ (kept.state.sweepHz[0], 123.);
+		EXPECT_FALSE (kept.live);
+	}
 }

@@ -11,8 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <ostream>
+#include <vector>
 
 namespace VSTGUI {
 inline void PrintTo (const CColor& c, std::ostream* os)
@@ -88,6 +91,45 @@ public:
 	bool isDimmed () const override { return dimmed; }
 	bool dimmed {false};
 };
+
+// Two sloping curves at levels of their own, and a band, all to be moved.
+class MovingSource : public CFrequencyResponseView::Source
+{
+public:
+	int getNumCurves () const override { return 2; }
+	void getGains (int curve, const double* hz, double* gains, size_t count) const override
+	{
+		for (size_t i = 0; i < count; ++i)
+			gains[i] = std::pow (10., (levelDb[curve] + 3. * std::log10 (hz[i] / 632.)) / 20.);
+	}
+	bool getBand (double& low, double& high) const override
+	{
+		low = lowHz;
+		high = 1000.;
+		return true;
+	}
+	double levelDb[2] {-6., -18.};
+	double lowHz {100.};
+};
+
+// The largest difference of a colour channel between the pixels of two images.
+int largestDifference (const std::vector<CColor>& a, const std::vector<CColor>& b)
+{
+	int largest = a.size () == b.size () ? 0 : 255;
+	for (size_t i = 0; i < std::min (a.size (), b.size ()); ++i)
+		for (int d : {a[i].red - b[i].red, a[i].green - b[i].green, a[i].blue - b[i].blue, a[i].alpha - b[i].alpha})
+			largest = std::max (largest, std::abs (d));
+	return largest;
+}
+
+std::vector<CColor> pixelsOf (const OffscreenFrame& image)
+{
+	std::vector<CColor> pixels;
+	for (int32_t y = 0; y < image.getImageHeight (); ++y)
+		for (int32_t x = 0; x < image.getImageWidth (); ++x)
+			pixels.push_back (image.getPixel (x, y));
+	return pixels;
+}
 
 // Mostly the colour of a 1.5-point line, whose edges are antialiased.
 bool onLine (const CColor& pixel, const CColor& line)
@@ -168,6 +210,68 @@ TEST (ResponseView, CurvesLieAtTheirLevelAndTheBandIsShaded)
 		display->setSource (nullptr);
 		o.image ().drawAll ();
 		EXPECT_EQ (o.at (at3k, display->yOfDb (0.)), kBlackCColor);
+	}
+}
+
+// Moved curves are redrawn where they are and where they were, the rounded
+// corners apart when the curves reach them, and the whole plot when the
+// band moves: each frame as a full redraw draws it.
+TEST (ResponseView, MovedCurvesRedrawWhereTheyAreAndWereAsAFullRedrawDraws)
+{
+	for (double scale : {1., 2.})
+	{
+		SCOPED_TRACE (scale);
+		Offscreen o (400, 200, scale);
+		o.frame->setBackgroundColor (kGreenCColor); // shows in the rounded corners
+		auto* display = new CFrequencyResponseView (CRect (0, 0, 400, 200));
+		MovingSource source;
+		display->setSource (&source);
+		o.frame->addView (display);
+		o.image ().drawAll ();
+		const CRect plot = display->getPlotRect ();
+		// Where the plot is drawn in parts (the corners apart), cairo's
+		// rasterizer rounds a curve's antialiased edges a few levels apart
+		// from a drawing in one piece; a curve left behind differs by far
+		// more than that.
+		constexpr int kInParts = 32;
+		struct Step
+		{
+			const char* what;
+			double left, right, lowHz;
+			size_t rects; // 0: the whole plot
+			int tolerance;
+		};
+		const Step steps[] = {
+		    {"a little lower", -9., -19., 100., 1, 0},
+		    {"back", -6., -18., 100., 1, 0},
+		    {"one through the top", 16., -18., 100., 3, kInParts},
+		    {"both far down", -30., -31., 100., 3, kInParts},
+		    {"the band moved", -30., -31., 200., 0, kInParts},
+		};
+		for (const Step& step : steps)
+		{
+			SCOPED_TRACE (step.what);
+			source.levelDb[0] = step.left;
+			source.levelDb[1] = step.right;
+			source.lowHz = step.lowHz;
+			display->invalidCurves ();
+			const CRect dirty = o.image ().getDirtyRect ();
+			if (step.rects == 0)
+				EXPECT_EQ (dirty, plot);
+			else
+			{
+				EXPECT_EQ (o.image ().getDirtyRects ().size (), step.rects);
+				EXPECT_EQ (CRect (dirty).bound (plot), dirty);
+				if (step.rects == 1)
+				{
+					EXPECT_LT (dirty.getHeight (), plot.getHeight () / 2.);
+				}
+			}
+			o.image ().drawDirty ();
+			const auto drawn = pixelsOf (o.image ());
+			o.image ().drawAll ();
+			EXPECT_LE (largestDifference (drawn, pixelsOf (o.image ())), step.tolerance);
+		}
 	}
 }
 

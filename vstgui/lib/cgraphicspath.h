@@ -21,7 +21,17 @@ public:
 	};
 
 	/** Starts a new subpath at start. */
-	void beginSubpath (const CPoint& start) { subpaths.push_back ({{start}, false}); }
+	void beginSubpath (const CPoint& start)
+	{
+		Subpath subpath;
+		if (!spare.empty ())
+		{
+			subpath.points.swap (spare.back ());
+			spare.pop_back ();
+		}
+		subpath.points.push_back (start);
+		subpaths.push_back (std::move (subpath));
+	}
 	/** A straight segment from the last point to end; starts a subpath when
 	    there is none. */
 	void addLine (const CPoint& end)
@@ -41,7 +51,10 @@ public:
 	void clear ()
 	{
 		for (Subpath& subpath : subpaths)
+		{
 			subpath.points.clear ();
+			spare.push_back (std::move (subpath.points));
+		}
 		subpaths.clear ();
 	}
 	bool isEmpty () const { return subpaths.empty (); }
@@ -49,6 +62,9 @@ public:
 
 private:
 	std::vector<Subpath> subpaths;
+	// The points' storage of subpaths cleared, for the next ones (a display
+	// builds its curves 30 times a second).
+	std::vector<std::vector<CPoint>> spare;
 };
 
 } // namespace VSTGUI

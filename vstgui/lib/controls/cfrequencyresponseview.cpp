@@ -16,6 +16,26 @@ namespace {
 constexpr CCoord kInset = 1.;      // inside the frame
 constexpr CCoord kCornerRadius = 4.;
 constexpr CCoord kLabelHeight = 12.;
+constexpr CCoord kCurveWidth = 1.5;
+
+// The parts of r outside cut, appended to out as up to four boxes.
+void subtract (const CRect& r, const CRect& cut, std::vector<CRect>& out)
+{
+	if (cut.left >= r.right || cut.right <= r.left || cut.top >= r.bottom || cut.bottom <= r.top)
+	{
+		out.push_back (r);
+		return;
+	}
+	if (cut.top > r.top)
+		out.emplace_back (r.left, r.top, r.right, cut.top);
+	if (cut.bottom < r.bottom)
+		out.emplace_back (r.left, cut.bottom, r.right, r.bottom);
+	const CCoord top = std::max (r.top, cut.top), bottom = std::min (r.bottom, cut.bottom);
+	if (cut.left > r.left)
+		out.emplace_back (r.left, top, cut.left, bottom);
+	if (cut.right < r.right)
+		out.emplace_back (cut.right, top, r.right, bottom);
+}
 
 struct GridLine
 {
@@ -52,7 +72,6 @@ void CFrequencyResponseView::invalid ()
 //------------------------------------------------------------------------
 void CFrequencyResponseView::invalidCurves ()
 {
-	curvesValid = false;
 	const CRect bounds = getViewSize ();
 	const CRect plot = getPlotRect ();
 	if (bounds.getWidth () < 2. * kCornerRadius + 2. * kInset)
@@ -60,10 +79,45 @@ void CFrequencyResponseView::invalidCurves ()
 		invalid ();
 		return;
 	}
-	// Apart from the rounded corners, which show what lies below.
-	invalidRect (CRect (bounds.left + kCornerRadius, plot.top, bounds.right - kCornerRadius, plot.bottom));
-	invalidRect (CRect (plot.left, plot.top, bounds.left + kCornerRadius, plot.bottom));
-	invalidRect (CRect (bounds.right - kCornerRadius, plot.top, plot.right, plot.bottom));
+	// Over the same picture as drawn last, at the scale drawn last, the
+	// curves are made now and only where they are or were is redrawn: the
+	// rest of the plot shows the picture alone either way.
+	double lowHz = 0.;
+	double highHz = 0.;
+	const bool band = source && source->getBand (lowHz, highHz) && highHz > lowHz;
+	if (source && backDrawn && curvesScale > 0. && curvesPlot == plot &&
+	    backKey (band, lowHz, highHz) == drawnBackKey)
+	{
+		makeCurves (plot, curvesScale);
+		CRect area (curvesArea);
+		for (const CRect& r : shownCurves)
+			area.unite (r);
+		area.bound (plot);
+		if (!area.isEmpty ())
+			invalidPlotArea (area);
+		return;
+	}
+	curvesValid = false;
+	invalidPlotArea (plot);
+}
+
+//------------------------------------------------------------------------
+void CFrequencyResponseView::invalidPlotArea (const CRect& area)
+{
+	const CRect bounds = getViewSize ();
+	if (area.top >= bounds.top + kCornerRadius && area.bottom <= bounds.bottom - kCornerRadius)
+	{
+		invalidRect (area);
+		return;
+	}
+	const CCoord innerLeft = bounds.left + kCornerRadius, innerRight = bounds.right - kCornerRadius;
+	const CRect middle (std::max (area.left, innerLeft), area.top, std::min (area.right, innerRight), area.bottom);
+	if (!middle.isEmpty ())
+		invalidRect (middle);
+	if (area.left < innerLeft)
+		invalidRect (CRect (area.left, area.top, std::min (area.right, innerLeft), area.bottom));
+	if (area.right > innerRight)
+		invalidRect (CRect (std::max (area.left, innerRight), area.top, area.right, area.bottom));
 }
 
 //------------------------------------------------------------------------
@@ -282,6 +336,60 @@ void CFrequencyResponseView::makeCurvePath (int curve, const CRect& plot, double
 }
 
 //------------------------------------------------------------------------
+void CFrequencyResponseView::makeCurves (const CRect& plot, double scale)
+{
+	curveCount = std::min (source->getNumCurves (), kMaxCurves);
+	curvesArea = CRect ();
+	bool any = false;
+	for (int curve = 0; curve < curveCount; ++curve)
+	{
+		makeCurvePath (curve, plot, scale, curvePaths[curve]);
+		for (const CGraphicsPath::Subpath& subpath : curvePaths[curve].getSubpaths ())
+			for (const CPoint& p : subpath.points)
+			{
+				if (!any)
+					curvesArea = CRect (p.x, p.y, p.x, p.y);
+				curvesArea.left = std::min (curvesArea.left, p.x);
+				curvesArea.top = std::min (curvesArea.top, p.y);
+				curvesArea.right = std::max (curvesArea.right, p.x);
+				curvesArea.bottom = std::max (curvesArea.bottom, p.y);
+				any = true;
+			}
+	}
+	// The stroke reaches half its width beyond the points; a device pixel
+	// more for the edges' antialiasing.
+	const CCoord reach = kCurveWidth / 2. + 1. / scale;
+	if (any)
+	{
+		curvesArea.inset (-reach, -reach);
+		curvesArea.bound (plot);
+	}
+	curvesValid = true;
+	curvesScale = scale;
+	curvesPlot = plot;
+}
+
+//------------------------------------------------------------------------
+uint64_t CFrequencyResponseView::backKey (bool band, double lowHz, double highHz) const
+{
+	uint64_t key = 14695981039346656037ull;
+	auto mix = [&key] (uint64_t word) {
+		for (int i = 0; i < 8; ++i, word >>= 8)
+			key = (key ^ (word & 0xff)) * 1099511628211ull;
+	};
+	auto bits = [] (double d) {
+		uint64_t word;
+		std::memcpy (&word, &d, sizeof word);
+		return word;
+	};
+	mix (lookVersion);
+	mix (band);
+	mix (bits (band ? lowHz : 0.));
+	mix (bits (band ? highHz : 0.));
+	return key;
+}
+
+//------------------------------------------------------------------------
 void CFrequencyResponseView::drawBack (CDrawContext* context, const CRect& plot, bool band, double lowHz,
                                        double highHz)
 {
@@ -316,48 +424,28 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 	const bool band = source && source->getBand (lowHz, highHz) && highHz > lowHz;
 	// The frame, the band, the grid and its labels stay while the curves
 	// animate: a picture of them is copied, drawn again when they change.
-	uint64_t key = 14695981039346656037ull;
-	auto mix = [&key] (uint64_t word) {
-		for (int i = 0; i < 8; ++i, word >>= 8)
-			key = (key ^ (word & 0xff)) * 1099511628211ull;
-	};
-	auto bits = [] (double d) {
-		uint64_t word;
-		std::memcpy (&word, &d, sizeof word);
-		return word;
-	};
-	mix (lookVersion);
-	mix (band);
-	mix (bits (band ? lowHz : 0.));
-	mix (bits (band ? highHz : 0.));
+	const uint64_t key = backKey (band, lowHz, highHz);
 	// Where the view hides what lies below, the picture replaces it.
 	CRect clip;
 	context->getClipRect (clip);
 	context->drawLayer (backLayer, key, getViewSize (),
 	                    [&] (CDrawContext* layer) { drawBack (layer, plot, band, lowHz, highHz); },
 	                    hidesBelow (clip));
+	drawnBackKey = key;
+	backDrawn = true;
 
+	clip.bound (plot);
+	const double scale = std::max (1., context->getScaleFactor ());
 	if (source)
 	{
 		// The curves' paths are kept for the other rectangles of the same
-		// redraw, made again after an invalidation.
-		const double scale = std::max (1., context->getScaleFactor ());
+		// redraw, made again after an invalidation (or already by it).
 		if (!curvesValid || curvesScale != scale || curvesPlot != plot)
-		{
-			curveCount = std::min (source->getNumCurves (), kMaxCurves);
-			for (int curve = 0; curve < curveCount; ++curve)
-			{
-				makeCurvePath (curve, plot, scale, curvePaths[curve]);
-			}
-			curvesValid = true;
-			curvesScale = scale;
-			curvesPlot = plot;
-		}
+			makeCurves (plot, scale);
 		context->saveGlobalState ();
-		clip.bound (plot);
 		context->setClipRect (clip);
 		context->setDrawMode (kAntiAliasing);
-		context->setLineWidth (1.5);
+		context->setLineWidth (kCurveWidth);
 		if (source->isDimmed ())
 			context->setGlobalAlpha (0.35f);
 		// Right first: the left curve stays on top where they meet.
@@ -368,6 +456,34 @@ void CFrequencyResponseView::draw (CDrawContext* context)
 		}
 		context->restoreGlobalState ();
 	}
+	// The device pixels wholly inside the clip now show these curves only;
+	// those it touches may show them.
+	const CRect redrawn (std::ceil (clip.left * scale) / scale, std::ceil (clip.top * scale) / scale,
+	                     std::floor (clip.right * scale) / scale, std::floor (clip.bottom * scale) / scale);
+	const CRect touched (std::floor (clip.left * scale) / scale, std::floor (clip.top * scale) / scale,
+	                     std::ceil (clip.right * scale) / scale, std::ceil (clip.bottom * scale) / scale);
+	stillShown.clear ();
+	for (const CRect& r : shownCurves)
+		if (redrawn.isEmpty ())
+			stillShown.push_back (r);
+		else
+			subtract (r, redrawn, stillShown);
+	if (source)
+	{
+		CRect now (curvesArea);
+		now.bound (touched);
+		if (!now.isEmpty ())
+			stillShown.push_back (now);
+	}
+	// A few boxes; past that the box around them.
+	if (stillShown.size () > 8)
+	{
+		CRect all;
+		for (const CRect& r : stillShown)
+			all.unite (r);
+		stillShown.assign (1, all);
+	}
+	shownCurves.swap (stillShown);
 	setDirty (false);
 }
 

@@ -4,8 +4,9 @@
 // frequency axis (20 Hz to 20 kHz) in decibels, with a shaded band, a grid
 // and its labels. What it draws comes from a source the owner sets; the view
 // redraws when told: its own rectangle (invalid), or, when only what the
-// source gives changed (invalidCurves), its plot. The frame, band, grid and
-// labels are kept as a picture between redraws.
+// source gives changed (invalidCurves), the part of its plot where the curves
+// are or were. The frame, band, grid and labels are kept as a picture
+// between redraws.
 //------------------------------------------------------------------------
 #pragma once
 
@@ -18,8 +19,8 @@ namespace VSTGUI {
 class CFrequencyResponseView : public CView
 {
 public:
-	/** What the view draws; asked when the view draws after an
-	    invalidation. */
+	/** What the view draws; asked when told of a change (invalidCurves) or
+	    when the view draws after an invalidation. */
 	class Source
 	{
 	public:
@@ -91,8 +92,10 @@ public:
 
 	void draw (CDrawContext* context) override;
 	void invalid () override;
-	/** What the source says changed (curves, band, dimming): the plot is
-	    redrawn, apart from the rounded corners. */
+	/** What the source says changed (curves, band, dimming): the curves are
+	    made now, and redrawn where they are and where they were; the whole
+	    plot when the band moved. The rounded corners are redrawn apart from
+	    the rest, where the curves reach them. */
 	void invalidCurves ();
 	/** Opaque inside the plot but for the rounded corners, with an opaque
 	    back colour. */
@@ -105,6 +108,13 @@ private:
 	/** The curve's polyline into path, for a plot of scale device pixels
 	    per point. */
 	void makeCurvePath (int curve, const CRect& plot, double scale, CGraphicsPath& path);
+	/** Every curve's path, and the area they cover. */
+	void makeCurves (const CRect& plot, double scale);
+	/** What identifies the picture of frame, band and grid. */
+	uint64_t backKey (bool band, double lowHz, double highHz) const;
+	/** Part of the plot to redraw, the rounded corners (where what lies
+	    below shows) apart from the rest where area reaches into them. */
+	void invalidPlotArea (const CRect& area);
 
 	Source* source {nullptr};
 	CColor curveColor[kMaxCurves] {CColor (79, 214, 200), CColor (240, 176, 90)};
@@ -137,6 +147,14 @@ private:
 	bool curvesValid {false};
 	double curvesScale {0.};
 	CRect curvesPlot;
+	// What an animating frame redraws: where the curves are now and where
+	// those drawn before may still show (boxes, each inside the plot), over
+	// the same picture as last drawn.
+	CRect curvesArea;
+	std::vector<CRect> shownCurves;
+	std::vector<CRect> stillShown;
+	uint64_t drawnBackKey {0};
+	bool backDrawn {false};
 };
 
 } // namespace VSTGUI

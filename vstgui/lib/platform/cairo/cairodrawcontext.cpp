@@ -170,15 +170,28 @@ void CairoDrawContext::stateChanged ()
 //------------------------------------------------------------------------
 void CairoDrawContext::applyState ()
 {
+	// Views save, narrow and restore the state around every child they
+	// draw, mostly to what it was already: only a change reaches cairo
+	// (every other call here leaves cairo's clip and matrix as it found them).
 	const auto& state = getState ();
-	cairo_reset_clip (cr);
+	const bool clipChanged = !stateApplied || state.clip != appliedClip;
+	if (!clipChanged && state.offset == appliedOffset)
+		return;
+	if (clipChanged)
+		cairo_reset_clip (cr);
 	cairo_identity_matrix (cr);
 	cairo_scale (cr, getScaleFactor (), getScaleFactor ());
-	const CRect& clip = state.clip;
-	const CCoord left = clampCoordinate (clip.left), top = clampCoordinate (clip.top);
-	cairo_rectangle (cr, left, top, clampCoordinate (clip.right) - left, clampCoordinate (clip.bottom) - top);
-	cairo_clip (cr);
+	if (clipChanged)
+	{
+		const CRect& clip = state.clip;
+		const CCoord left = clampCoordinate (clip.left), top = clampCoordinate (clip.top);
+		cairo_rectangle (cr, left, top, clampCoordinate (clip.right) - left, clampCoordinate (clip.bottom) - top);
+		cairo_clip (cr);
+	}
 	cairo_translate (cr, state.offset.x, state.offset.y);
+	stateApplied = true;
+	appliedClip = state.clip;
+	appliedOffset = state.offset;
 }
 
 //------------------------------------------------------------------------

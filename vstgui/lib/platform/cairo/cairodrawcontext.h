@@ -52,6 +52,10 @@ private:
 
 	cairo_t* cr;
 	cairo_font_options_t* fontOptions;
+	// The clip and offset cairo has now.
+	bool stateApplied {false};
+	CRect appliedClip;
+	CPoint appliedOffset;
 };
 
 } // namespace VSTGUI
