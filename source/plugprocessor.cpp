@@ -84,6 +84,14 @@ bool hasStereoBuffers (const AudioBusBuffers& in, const AudioBusBuffers& out, bo
 	return true;
 }
 
+// Whether the queue's point at index can count after a point at latest: it
+// can be read, is not before latest and holds a number (a NaN or infinity
+// would reach every later sample).
+bool pointCounts (IParamValueQueue& queue, int32 index, int32 latest, int32& offset, ParamValue& value)
+{
+	return queue.getPoint (index, offset, value) == kResultTrue && offset >= latest && std::isfinite (value);
+}
+
 // The point of a queue that counts: the last one that can be read, holds a
 // number and is not before the point read before it (a negative offset is
 // before the block). An offset past the block counts as its last sample: some
@@ -101,10 +109,7 @@ bool lastValidPoint (IParamValueQueue& queue, int32 count, int32 numSamples, Par
 	{
 		int32 offset = 0;
 		ParamValue value = 0.;
-		if (queue.getPoint (index, offset, value) != kResultTrue)
-			continue;
-		// A NaN or infinity would reach every later sample.
-		if (offset < latest || !std::isfinite (value))
+		if (!pointCounts (queue, index, latest, offset, value))
 			continue;
 		offset = std::min (offset, end - 1);
 		latest = offset;
@@ -244,10 +249,9 @@ bool PlugProcessor::applyParameterChanges (IParameterChanges* changes, int32 num
 		ParamValue value;
 		if (count == 1)
 		{
-			// Most queues hold one point, which counts if it can be read and
-			// is as lastValidPoint would take it: its work, without its loop.
+			// Most queues hold one point: lastValidPoint's test without its loop.
 			int32 offset;
-			if (queue->getPoint (0, offset, value) != kResultTrue || offset < 0 || !std::isfinite (value))
+			if (!pointCounts (*queue, 0, 0, offset, value))
 				continue;
 		}
 		else if (!lastValidPoint (*queue, count, numSamples, value))
