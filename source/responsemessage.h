@@ -12,8 +12,10 @@
 #include "pluginterfaces/vst/ivstattributes.h"
 #include "pluginterfaces/vst/ivstmessage.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace Steinberg {
 namespace Vst {
@@ -38,12 +40,22 @@ struct Reply
 constexpr const char* kValuesAttr = "values";
 constexpr int kNumValues = 10; // the state's eight, then live and active as 0 or 1
 
+/** The state's eight values in the order they travel, for both ends. */
+template <typename State>
+std::array<decltype (&std::declval<State&> ().sampleRate), 8> fieldsOf (State& s)
+{
+	return {&s.sampleRate, &s.sweepHz[0], &s.sweepHz[1], &s.feedbackGain,
+	        &s.wetShare,   &s.levelGain,  &s.sweepLowHz, &s.sweepHighHz};
+}
+
 inline void write (IAttributeList& list, const Reply& reply)
 {
-	const PhaserResponseState& s = reply.state;
-	const double values[kNumValues] = {s.sampleRate,  s.sweepHz[0], s.sweepHz[1], s.feedbackGain,
-	                                   s.wetShare,    s.levelGain,  s.sweepLowHz, s.sweepHighHz,
-	                                   reply.live ? 1. : 0., reply.active ? 1. : 0.};
+	double values[kNumValues];
+	const auto fields = fieldsOf (reply.state);
+	for (size_t i = 0; i < fields.size (); ++i)
+		values[i] = *fields[i];
+	values[8] = reply.live ? 1. : 0.;
+	values[9] = reply.active ? 1. : 0.;
 	list.setBinary (kValuesAttr, values, sizeof values);
 }
 
@@ -63,10 +75,8 @@ inline bool read (IAttributeList& list, Reply& reply)
 	if (!(values[0] > 0.))
 		return false;
 	Reply r;
-	PhaserResponseState& s = r.state;
-	double* const fields[] = {&s.sampleRate, &s.sweepHz[0], &s.sweepHz[1], &s.feedbackGain,
-	                          &s.wetShare,   &s.levelGain,  &s.sweepLowHz, &s.sweepHighHz};
-	for (int i = 0; i < 8; ++i)
+	const auto fields = fieldsOf (r.state);
+	for (size_t i = 0; i < fields.size (); ++i)
 		*fields[i] = values[i];
 	r.live = values[8] != 0.;
 	r.active = values[9] != 0.;
